@@ -1,0 +1,33 @@
+// Splitting paths and proposing output names. Shared by the window and the
+// command line so that both propose the same file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Which characters end a path's directory part.
+enum class PathStyle {
+  Posix,    // "/"
+  Windows,  // "\" and ":"
+};
+
+#ifdef _WIN32
+inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+#else
+inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+#endif
+
+// What follows the last separator; the whole path when there is none.
+std::string ExtractFileName(std::string_view path, PathStyle style = kNativePathStyle);
+
+// Everything up to and including the last separator; empty when there is none.
+std::string ExtractFilePath(std::string_view path, PathStyle style = kNativePathStyle);
+
+// Same directory, base name without its last extension cut to 12 characters,
+// blanks, control characters and "?" made "_", then ".tr" (dfTR62XX) or ".mb".
+std::string MakeDeviceFileName(std::string_view path, int device,
+                               PathStyle style = kNativePathStyle);
+
+// Same directory, base name without its last extension cut to 12 characters,
+// then ".wav".
+std::string MakeWavFileName(std::string_view path, PathStyle style = kNativePathStyle);

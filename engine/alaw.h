@@ -1,0 +1,41 @@
+// A-law (ITU-T G.711) sample codec: MB17X message files hold one code a byte.
+#pragma once
+
+#include <cstdint>
+
+// Only the sign and the magnitude shifted right by 4 decide the code.
+constexpr std::uint8_t ALawCompressSample(std::int16_t x) {
+  // Ones' complement, not negation, so that -1..-16 share the code of 0..15.
+  int m = (x < 0 ? ~x : x) >> 4;
+  if (m > 15) {
+    int segment = 1;
+    while (m > 31) {
+      m >>= 1;
+      ++segment;
+    }
+    m = (m - 16) + (segment << 4);
+  }
+  if (x >= 0) m |= 0x80;
+  return static_cast<std::uint8_t>(m ^ 0x55);
+}
+
+// A code outside 0..255 takes its magnitude from its low 7 bits and its sign
+// from comparing the whole value with 127.
+constexpr std::int16_t ALawExpandSample(std::int16_t code) {
+  int t = (code ^ 0x55) & 0x7F;
+  int segment = t >> 4;
+  int mant = t & 0x0F;
+  if (segment > 0) mant += 16;
+  mant = (mant << 4) + 8;  // half a quantisation step
+  if (segment > 1) mant <<= segment - 1;
+  return static_cast<std::int16_t>(code > 127 ? mant : -mant);
+}
+
+// Block forms over caller-owned arrays; a count of 0 or less converts nothing.
+inline void ALawCompress(std::int32_t count, const std::int16_t* linear, std::int16_t* codes) {
+  for (std::int32_t i = 0; i < count; ++i) codes[i] = ALawCompressSample(linear[i]);
+}
+
+inline void ALawExpand(std::int32_t count, const std::int16_t* codes, std::int16_t* linear) {
+  for (std::int32_t i = 0; i < count; ++i) linear[i] = ALawExpandSample(codes[i]);
+}

@@ -1,0 +1,106 @@
+#include "convert.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "adpcm.h"
+#include "alaw.h"
+#include "resample.h"
+#include "stream_io.h"
+
+using engine_io::BlockWriter;
+using engine_io::Log;
+using engine_io::Progress;
+
+namespace {
+
+constexpr std::uint32_t kDeviceRate = 8000;
+constexpr std::uint32_t kWavHeaderSize = 44;
+constexpr std::uint64_t kMaxField = UINT32_MAX;
+
+void PutWavHeader(BlockWriter& writer, std::uint32_t samples) {
+  const std::uint32_t dataSize = 2 * samples;
+  std::uint8_t header[kWavHeaderSize];
+  auto put = [&header](std::size_t at, const char* id) { std::memcpy(header + at, id, 4); };
+  put(0, "RIFF");
+  engine_io::StoreU32(header + 4, dataSize + kWavHeaderSize - 8);
+  put(8, "WAVE");
+  put(12, "fmt ");
+  engine_io::StoreU32(header + 16, 16);
+  engine_io::StoreU16(header + 20, 1);  // PCM
+  engine_io::StoreU16(header + 22, 1);  // mono
+  engine_io::StoreU32(header + 24, kDeviceRate);
+  engine_io::StoreU32(header + 28, kDeviceRate * 2);
+  engine_io::StoreU16(header + 32, 2);
+  engine_io::StoreU16(header + 34, 16);
+  put(36, "data");
+  engine_io::StoreU32(header + 40, dataSize);
+  writer.PutBytes(header, sizeof header);
+}
+
+// The sample count fixes the header, so it comes from the input's size
+// before anything is read; the whole file is read whatever its position.
+ConvResult MeasureSamples(std::FILE* input, bool adpcmFile, std::uint32_t& samples) {
+  if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
+  std::int64_t size = engine_io::Tell(input);
+  if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
+  std::uint64_t count = static_cast<std::uint64_t>(size) * (adpcmFile ? 2 : 1);
+  if (2 * count + (kWavHeaderSize - 8) > kMaxField) return convTooLarge;
+  samples = static_cast<std::uint32_t>(count);
+  return convOk;
+}
+
+ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
+                              std::uint32_t& totalSeconds) {
+  const bool adpcmFile = device == dfTR62XX;
+  std::uint32_t total = 0;
+  if (ConvResult r = MeasureSamples(input, adpcmFile, total); r != convOk) return r;
+  totalSeconds = total / kDeviceRate;
+
+  BlockWriter writer(output);
+  PutWavHeader(writer, total);
+  log.Opening();
+  Progress progress(log, total / 200 * 2);
+  const std::uint32_t perByte = adpcmFile ? 2 : 1;
+  std::uint32_t remaining = total;
+  while (remaining > 0) {
+    std::uint8_t block[8192];
+    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof block);
+    std::size_t got = std::fread(block, 1, wanted, input);
+    for (std::size_t i = 0; i < got; ++i) {
+      if (adpcmFile) {
+        writer.PutSample(static_cast<std::int16_t>(AdpcmDecodeSample(block[i] >> 4, adpcm)));
+        writer.PutSample(static_cast<std::int16_t>(AdpcmDecodeSample(block[i] & 0x0F, adpcm)));
+      } else {
+        writer.PutSample(ALawExpandSample(block[i]));
+      }
+      remaining -= perByte;
+      progress.Check(remaining);
+    }
+    // The input shrank or failed while it was read.
+    if (got < wanted) {
+      writer.Finish();
+      return convReadError;
+    }
+    if (writer.Failed()) return convWriteError;
+  }
+  return writer.Finish() ? convOk : convWriteError;
+}
+
+}  // namespace
+
+ConvResult ConvertFile(std::FILE* input, std::FILE* output, int toWav, int device) {
+  return ConvertFile(input, output, toWav, device, stdout);
+}
+
+ConvResult ConvertFile(std::FILE* input, std::FILE* output, int toWav, int device, std::FILE* logStream) {
+  Log log(logStream);
+  AdpcmState adpcm;  // the reset state; only TR62XX conversions use it
+  std::uint32_t totalSeconds = 0;
+  ConvResult result = toWav ? ConvertDeviceToWav(input, output, device, adpcm, log, totalSeconds)
+                            : ConvertWavToDevice(input, output, device, adpcm, log, totalSeconds);
+  if (result != convOk) return result;
+  log.Closing(totalSeconds);
+  return convOk;
+}

@@ -1,0 +1,226 @@
+#include "resample.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "adpcm.h"
+#include "alaw.h"
+#include "wav_reader.h"
+
+using engine_io::BlockWriter;
+using engine_io::Log;
+using engine_io::Progress;
+
+namespace {
+
+constexpr std::uint32_t kDeviceRate = 8000;
+constexpr double kPeriodOut = 0.000125;  // the double nearest to 1/8000
+constexpr int kBlockFrames = 2048;
+constexpr int kHistory = kFirTaps - 1;  // raw values carried from one block to the next
+
+// Decoding a block of frames, specialised by layout. A channel's bytes beyond
+// the frame count as zero, as they would in a frame buffer of its own.
+using DecodeBlockFn = void (*)(const std::uint8_t* bytes, int frames, double* values);
+
+template <unsigned BlockAlign, bool Wide>
+std::int32_t Channel(const std::uint8_t* frame, unsigned offset) {
+  if constexpr (!Wide) {
+    return (frame[offset] - 128) * 256;
+  } else {
+    unsigned high = offset + 1 < BlockAlign ? frame[offset + 1] : 0;
+    return static_cast<std::int16_t>(frame[offset] | high << 8);
+  }
+}
+
+template <unsigned BlockAlign, bool Stereo, bool Wide>
+void DecodeBlock(const std::uint8_t* bytes, int frames, double* values) {
+  for (int i = 0; i < frames; ++i, bytes += BlockAlign) {
+    std::int32_t value = Channel<BlockAlign, Wide>(bytes, 0);
+    if constexpr (Stereo) value += Channel<BlockAlign, Wide>(bytes, BlockAlign / 2);
+    values[i] = value;
+  }
+}
+
+template <unsigned BlockAlign>
+DecodeBlockFn ChooseDecoder(bool stereo, bool wide) {
+  if (stereo) return wide ? DecodeBlock<BlockAlign, true, true> : DecodeBlock<BlockAlign, true, false>;
+  return wide ? DecodeBlock<BlockAlign, false, true> : DecodeBlock<BlockAlign, false, false>;
+}
+
+DecodeBlockFn ChooseDecoder(const WavFormat& format) {
+  bool stereo = format.channels == 2;
+  bool wide = format.bitsPerSample > 8;
+  switch (format.blockAlign) {
+    case 1: return ChooseDecoder<1>(stereo, wide);
+    case 2: return ChooseDecoder<2>(stereo, wide);
+    default: return ChooseDecoder<4>(stereo, wide);
+  }
+}
+
+// Hands out, frame by frame, the values that enter the interpolator: frames
+// 0 and 1 raw, later frames filtered when a filter is on. Reads and filters a
+// block at a time; the frames' sums are independent, so a block gives the
+// same values as one frame at a time.
+class FrameSource {
+ public:
+  FrameSource(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, const FirRow* filter)
+      : input_(input),
+        blockAlign_(format.blockAlign),
+        unread_(frameCount),
+        filter_(filter),
+        decode_(ChooseDecoder(format)) {}
+
+  // False when no whole frame is left to read; Failure() tells why.
+  bool Next(double& value) {
+    if (next_ == count_ && !Refill()) return false;
+    value = values_[next_++];
+    return true;
+  }
+
+  ConvResult Failure() const { return failure_ == convOk ? convDamaged : failure_; }
+
+ private:
+  bool Refill() {
+    if (failure_ != convOk || unread_ == 0) return false;
+    std::size_t wanted = std::min<std::uint32_t>(unread_, kBlockFrames) * blockAlign_;
+    std::size_t got = std::fread(bytes_, 1, wanted, input_);
+    int frames = static_cast<int>(got / blockAlign_);
+    unread_ -= frames;
+    // The frames before a short read still count; the failure shows at the next refill.
+    if (got < wanted) failure_ = std::ferror(input_) ? convReadError : convDamaged;
+    if (frames == 0) return false;
+
+    if (!filter_) {
+      decode_(bytes_, frames, values_);
+    } else {
+      double* fresh = history_ + kHistory;
+      decode_(bytes_, frames, fresh);
+      int first = 0;
+      // Frames 0 and 1 pass raw and never enter the filter's history.
+      for (; first < frames && started_ < 2; ++first, ++started_) {
+        values_[first] = fresh[first];
+        fresh[first] = 0.0;
+      }
+      for (int i = first; i < frames; ++i) values_[i] = FilterValue(*filter_, history_ + i);
+      std::memmove(history_, history_ + frames, kHistory * sizeof(double));
+    }
+    next_ = 0;
+    count_ = frames;
+    return true;
+  }
+
+  std::FILE* input_;
+  unsigned blockAlign_;
+  std::uint32_t unread_;
+  const FirRow* filter_;
+  DecodeBlockFn decode_;
+  ConvResult failure_ = convOk;
+  int started_ = 0;  // frames handed to the filter stage so far, up to 2
+  int next_ = 0;
+  int count_ = 0;
+  std::uint8_t bytes_[kBlockFrames * kMaxBlockAlign];
+  double history_[kHistory + kBlockFrames] = {};  // the raw values before and in the block
+  double values_[kBlockFrames];
+};
+
+class ALawSink {
+ public:
+  explicit ALawSink(BlockWriter& writer) : writer_(writer) {}
+  void operator()(std::int16_t sample) { writer_.Put(ALawCompressSample(sample)); }
+
+ private:
+  BlockWriter& writer_;
+};
+
+// Two codes a byte, the earlier in the high nibble; an unpaired last code is
+// never written.
+class AdpcmSink {
+ public:
+  AdpcmSink(BlockWriter& writer, AdpcmState& state) : writer_(writer), state_(state) {}
+  void operator()(std::int16_t sample) {
+    std::uint8_t code = AdpcmEncodeSample(sample, state_);
+    if (!highFilled_) {
+      pending_ = static_cast<std::uint8_t>(code << 4);
+    } else {
+      writer_.Put(pending_ | code);
+    }
+    highFilled_ = !highFilled_;
+  }
+
+ private:
+  BlockWriter& writer_;
+  AdpcmState& state_;
+  std::uint8_t pending_ = 0;
+  bool highFilled_ = false;
+};
+
+template <class Sink>
+ConvResult Resample(FrameSource& frames, Sink sink, std::uint32_t sampleRate, std::uint32_t frameCount,
+                    BlockWriter& writer, Log& log) {
+  const double periodIn = 1.0 / sampleRate;
+  const bool passThrough = sampleRate == kDeviceRate;
+  std::uint32_t remaining = frameCount;
+
+  double earlierValue = 0.0;
+  double laterValue = 0.0;
+  if (!frames.Next(earlierValue)) return frames.Failure();
+  --remaining;
+  if (remaining == 0) {
+    laterValue = earlierValue;
+  } else {
+    if (!frames.Next(laterValue)) return frames.Failure();
+    --remaining;
+  }
+  double clockIn = periodIn;
+  double clockOut = 0.0;
+
+  Progress progress(log, remaining / 100);
+  log.Opening();
+  for (;;) {
+    if (passThrough) {
+      // The clocks are not consulted: each frame but the last goes out as it came.
+      sink(ToSample(earlierValue));
+    } else {
+      double outValue;
+      while (InterpolateStep(periodIn, kPeriodOut, clockIn, clockOut, laterValue, earlierValue, outValue) ==
+             stepProduced) {
+        sink(ToSample(outValue));
+      }
+    }
+    if (remaining == 0) return convOk;
+    --remaining;
+    earlierValue = laterValue;
+    if (!frames.Next(laterValue)) return frames.Failure();
+    if (progress.Check(remaining) && writer.Failed()) return convWriteError;
+  }
+}
+
+}  // namespace
+
+const FirRow* ChooseFilter(std::uint32_t sampleRate) {
+  if (sampleRate <= 8000) return nullptr;
+  if (sampleRate <= 11025) return &FirCoefficients[0];
+  if (sampleRate <= 16000) return &FirCoefficients[1];
+  if (sampleRate <= 22050) return &FirCoefficients[2];
+  if (sampleRate <= 32000) return &FirCoefficients[3];
+  return &FirCoefficients[4];
+}
+
+ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
+                              std::uint32_t& totalSeconds) {
+  WavFormat format;
+  std::uint32_t frameCount = 0;
+  if (ConvResult r = ReadWavHeader(input, format, frameCount); r != convOk) return r;
+  log.Print("Sampling rate: %u\r\n", format.sampleRate);
+
+  BlockWriter writer(output);
+  FrameSource frames(input, format, frameCount, ChooseFilter(format.sampleRate));
+  ConvResult result = device == dfTR62XX
+                          ? Resample(frames, AdpcmSink(writer, adpcm), format.sampleRate, frameCount, writer, log)
+                          : Resample(frames, ALawSink(writer), format.sampleRate, frameCount, writer, log);
+  // What was produced before a damaged frame stays in the output.
+  bool written = writer.Finish();
+  if (result == convOk && !written) result = convWriteError;
+  totalSeconds = frameCount / format.sampleRate;
+  return result;
+}

@@ -1,0 +1,79 @@
+#include "wav_reader.h"
+
+#include <cstring>
+
+#include "stream_io.h"
+
+using engine_io::LoadU16;
+using engine_io::LoadU32;
+
+namespace {
+
+constexpr std::size_t kChunkHeaderSize = 8;
+constexpr std::size_t kFormatRecordSize = 16;
+
+// A short read is the file's shape unless the stream reports an error.
+ConvResult ShortRead(std::FILE* input, ConvResult shape) {
+  return std::ferror(input) ? convReadError : shape;
+}
+
+// Moves past the rest of a chunk body and the pad byte RIFF puts after a
+// body of odd size. `offset` may be negative for a format chunk that
+// declares fewer bytes than its record.
+ConvResult SkipBody(std::FILE* input, std::int64_t offset, std::uint32_t declaredSize) {
+  offset += declaredSize & 1;
+  if (offset != 0 && !engine_io::Seek(input, offset, SEEK_CUR)) return convReadError;
+  return convOk;
+}
+
+// Walks the chunks from the stream's position to the first one called `id`,
+// leaving the stream at its body.
+ConvResult FindChunk(std::FILE* input, const char (&id)[5], std::uint32_t& size) {
+  for (;;) {
+    std::uint8_t header[kChunkHeaderSize];
+    if (std::fread(header, 1, sizeof header, input) != sizeof header) return ShortRead(input, convDamaged);
+    size = LoadU32(header + 4);
+    if (std::memcmp(header, id, 4) == 0) return convOk;
+    if (ConvResult r = SkipBody(input, size, size); r != convOk) return r;
+  }
+}
+
+}  // namespace
+
+ConvResult ReadWavHeader(std::FILE* input, WavFormat& format, std::uint32_t& frameCount) {
+  std::uint8_t riff[12];
+  if (std::fread(riff, 1, sizeof riff, input) != sizeof riff) return ShortRead(input, convNotWav);
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return convNotWav;
+
+  std::uint32_t formatSize = 0;
+  if (ConvResult r = FindChunk(input, "fmt ", formatSize); r != convOk) return r;
+  std::uint8_t record[kFormatRecordSize];
+  if (std::fread(record, 1, sizeof record, input) != sizeof record) return ShortRead(input, convDamaged);
+  format.formatTag = LoadU16(record);
+  format.channels = LoadU16(record + 2);
+  format.sampleRate = LoadU32(record + 4);
+  format.byteRate = LoadU32(record + 8);
+  format.blockAlign = LoadU16(record + 12);
+  format.bitsPerSample = LoadU16(record + 14);
+  if (format.formatTag != 1) return convUnknownCodec;
+  // A chunk declaring fewer than 16 bytes ends before the record does: step back to its end.
+  std::int64_t rest = static_cast<std::int64_t>(formatSize) - static_cast<std::int64_t>(kFormatRecordSize);
+  if (ConvResult r = SkipBody(input, rest, formatSize); r != convOk) return r;
+
+  std::uint32_t dataSize = 0;
+  if (ConvResult r = FindChunk(input, "data", dataSize); r != convOk) return r;
+  if (format.blockAlign != 1 && format.blockAlign != 2 && format.blockAlign != 4) return convDamaged;
+  // The rate divides the clocks' period and the playing time.
+  if (format.sampleRate == 0) return convDamaged;
+  frameCount = dataSize / format.blockAlign;
+  if (frameCount == 0) return convDamaged;
+  return convOk;
+}
+
+ConvResult ReadWavFrame(std::FILE* input, const WavFormat& format, double& value) {
+  std::uint8_t frame[kMaxBlockAlign] = {};
+  if (format.blockAlign > kMaxBlockAlign) return convDamaged;
+  if (std::fread(frame, 1, format.blockAlign, input) != format.blockAlign) return ShortRead(input, convDamaged);
+  value = MixFrame(frame, format);
+  return convOk;
+}

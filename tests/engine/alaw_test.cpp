@@ -1,0 +1,68 @@
+#include "alaw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(ALaw, WorkedValues) {
+  struct Case {
+    std::int16_t in;
+    std::uint8_t code;
+    std::int16_t out;
+  };
+  const Case cases[] = {
+      {0, 0xD5, 8},          {15, 0xD5, 8},         {16, 0xD4, 24},        {1000, 0xFA, 1008},
+      {4095, 0x9A, 4032},    {4096, 0x85, 4224},    {32767, 0xAA, 32256},  {-1, 0x55, -8},
+      {-16, 0x55, -8},       {-17, 0x54, -24},      {-1000, 0x7A, -1008},  {-32768, 0x2A, -32256},
+      {-32767, 0x2A, -32256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(ALawCompressSample(c.in), c.code);
+    EXPECT_EQ(ALawExpandSample(c.code), c.out);
+  }
+}
+
+TEST(ALaw, FurtherCodesAndOutOfRangeCodes) {
+  EXPECT_EQ(ALawExpandSample(0x80), 5504);
+  EXPECT_EQ(ALawExpandSample(0x00), -5504);
+  EXPECT_EQ(ALawExpandSample(0xFF), 848);
+  EXPECT_EQ(ALawExpandSample(0x7F), -848);
+  EXPECT_EQ(ALawExpandSample(-1), -848);  // the end-of-file value read as a code
+}
+
+TEST(ALaw, EveryCodeSurvivesExpandThenCompress) {
+  for (int code = 0; code < 256; ++code) {
+    std::int16_t sample = ALawExpandSample(static_cast<std::int16_t>(code));
+    EXPECT_EQ(ALawCompressSample(sample), code) << code;
+    EXPECT_EQ(sample > 0, code > 127) << code;
+  }
+}
+
+TEST(ALaw, EverySampleQuantisesMonotonicallyWithinHalfAStep) {
+  int previous = -32768;
+  for (int x = -32768; x <= 32767; ++x) {
+    int decoded = ALawExpandSample(ALawCompressSample(static_cast<std::int16_t>(x)));
+    ASSERT_GE(decoded, previous) << x;
+    ASSERT_LE(std::abs(decoded - x), 512) << x;  // half the top segment's step
+    previous = decoded;
+  }
+}
+
+TEST(ALaw, BlockFormsConvertExactlyCountElements) {
+  const std::int16_t linear[3] = {1000, -1000, 7};
+  std::int16_t codes[3] = {-7, -7, -7};
+  ALawCompress(2, linear, codes);
+  EXPECT_EQ(codes[0], 0xFA);
+  EXPECT_EQ(codes[1], 0x7A);
+  EXPECT_EQ(codes[2], -7);
+
+  std::int16_t out[2] = {5, 5};
+  ALawExpand(0, codes, out);
+  EXPECT_EQ(out[0], 5);
+  ALawExpand(-3, codes, out);
+  EXPECT_EQ(out[0], 5);
+  ALawExpand(2, codes, out);
+  EXPECT_EQ(out[0], 1008);
+  EXPECT_EQ(out[1], -1008);
+}
