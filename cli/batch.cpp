@@ -1,0 +1,69 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "temp_files.h"
+
+namespace {
+
+std::string Resolved(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ignored);
+  return (resolved.empty() ? absolute : resolved).lexically_normal().string();
+}
+
+}  // namespace
+
+std::vector<std::string> FindClashes(const std::vector<Job>& jobs) {
+  std::vector<std::string> clashes(jobs.size());
+  std::multimap<std::string, std::size_t> inputs;
+  for (std::size_t i = 0; i < jobs.size(); ++i) inputs.emplace(Resolved(jobs[i].input), i);
+  std::map<std::string, std::size_t> outputs;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    std::string output = Resolved(jobs[i].output);
+    auto [earlier, first] = outputs.emplace(output, i);
+    if (!first) {
+      clashes[i] = jobs[i].output + " is also the output for " + jobs[earlier->second].input +
+                   "; convert one of them with -o";
+      continue;
+    }
+    // Its own input is the same-file check's business.
+    auto [from, to] = inputs.equal_range(output);
+    if (std::any_of(from, to, [i](const auto& reader) { return reader.second != i; })) {
+      clashes[i] = jobs[i].output + " is also an input of this run; not written";
+    }
+  }
+  return clashes;
+}
+
+void RunJobs(const std::vector<Job>& jobs, const JobSettings& settings, unsigned parallel, std::FILE* log,
+             const ReportFn& report) {
+  std::vector<std::string> clashes = FindClashes(jobs);
+  std::vector<std::optional<JobOutcome>> outcomes(jobs.size());
+  std::atomic<std::size_t> next{0};
+  std::mutex reporting;
+  std::size_t reported = 0;
+
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < jobs.size();) {
+      JobOutcome outcome =
+          clashes[i].empty() ? ConvertJob(jobs[i], settings, log) : JobOutcome{false, clashes[i]};
+      std::lock_guard lock(reporting);
+      outcomes[i] = std::move(outcome);
+      for (; reported < jobs.size() && outcomes[reported]; ++reported) {
+        report(reported, *outcomes[reported]);
+      }
+    }
+  };
+  std::size_t threads =
+      std::min<std::size_t>({std::max(parallel, 1u), jobs.size(), std::size_t{kMaxTempFiles}});
+  std::vector<std::jthread> workers;
+  for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+}

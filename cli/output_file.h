@@ -1,0 +1,37 @@
+// Where a conversion writes: a temporary file beside the output that replaces
+// it only once complete, or, for an output that is no regular file (a FIFO,
+// a device), that file itself.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+#include "temp_files.h"
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();  // discards what was not committed
+
+  // `path` must name no directory. New files get the permission bits `mode`.
+  // False when the file cannot be created or opened.
+  bool OpenReplacing(const std::string& path, mode_t mode);
+  bool OpenDirect(const std::string& path);
+
+  std::FILE* stream() const { return stream_; }
+
+  // Puts everything written in place; false when writing it out failed, and
+  // then the original file, if any, is unchanged.
+  bool Commit();
+
+ private:
+  void Discard();
+
+  std::FILE* stream_ = nullptr;
+  std::string finalPath_;
+  TempFile temp_;
+};

@@ -1,0 +1,146 @@
+#include "options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch.h"
+#include "convert.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+struct Parsed {
+  ParseResult result;
+  std::string out;
+  std::string err;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  ParseResult result = ParseCommandLine(args, out, err);
+  return {std::move(result), out.str(), err.str()};
+}
+
+struct JobsCase {
+  std::vector<std::string> args;
+  std::vector<Job> jobs;
+};
+
+TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
+  const JobsCase cases[] = {
+      {{"a.wav", "b.tr"}, {{"a.wav", "b.tr", 0, dfTR62XX}}},
+      {{"dir/A.WAV", "B.Mb"}, {{"dir/A.WAV", "B.Mb", 0, dfMB17X}}},
+      {{"a.TR", "b.wav"}, {{"a.TR", "b.wav", 1, dfTR62XX}}},
+      {{"a.mb", "b.WAV"}, {{"a.mb", "b.WAV", 1, dfMB17X}}},
+      {{"--from", "tr", "rec.bin", "out.wav"}, {{"rec.bin", "out.wav", 1, dfTR62XX}}},
+      {{"--to", "MB", "in.wav", "-o", "out.bin"}, {{"in.wav", "out.bin", 0, dfMB17X}}},
+      {{"--to", "tr", "in.wav", "-o", "out.mb"}, {{"in.wav", "out.mb", 0, dfTR62XX}}},
+      {{"--to", "tr", "d/a message for you.wav", "x.WAV"},
+       {{"d/a message for you.wav", "d/a_message_fo.tr", 0, dfTR62XX}, {"x.WAV", "x.tr", 0, dfTR62XX}}},
+      {{"--to", "wav", "m.tr", "d.x/n.MB"},
+       {{"m.tr", "m.wav", 1, dfTR62XX}, {"d.x/n.MB", "d.x/n.wav", 1, dfMB17X}}},
+      {{"--from", "wav", "--to", "mb", "x.dat"}, {{"x.dat", "x.mb", 0, dfMB17X}}},
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {{"d/a.wav", "./a.tr", 0, dfTR62XX}}},
+      {{"--to", "wav", "-d", "/", "d/a.mb"}, {{"d/a.mb", "/a.wav", 1, dfMB17X}}},
+      {{"--to", "tr", "--", "-x.wav"}, {{"-x.wav", "-x.tr", 0, dfTR62XX}}},
+  };
+  for (const JobsCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.result.options) << p.err;
+    EXPECT_EQ(p.result.options->jobs, c.jobs);
+    EXPECT_EQ(p.out + p.err, "");
+  }
+}
+
+TEST(ParseCommandLine, ReadsTheSwitches) {
+  Parsed plain = Parse({"a.wav", "b.tr"});
+  ASSERT_TRUE(plain.result.options);
+  EXPECT_FALSE(plain.result.options->force);
+  EXPECT_FALSE(plain.result.options->quiet);
+  EXPECT_EQ(plain.result.options->parallel, std::max(1u, std::thread::hardware_concurrency()));
+
+  Parsed set = Parse({"-f", "--quiet", "-j", "3", "a.wav", "b.tr"});
+  ASSERT_TRUE(set.result.options);
+  EXPECT_TRUE(set.result.options->force);
+  EXPECT_TRUE(set.result.options->quiet);
+  EXPECT_EQ(set.result.options->parallel, 3u);
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string says;
+};
+
+TEST(ParseCommandLine, RefusesUnusableCommandLines) {
+  const UsageCase cases[] = {
+      {{}, "give INPUT and OUTPUT"},
+      {{"a.wav"}, "give INPUT and OUTPUT"},
+      {{"a.wav", "b.wav", "c.wav"}, "give INPUT and OUTPUT"},
+      {{"a.tr", "b.mb"}, "cannot convert a.tr from tr to mb"},
+      {{"a.wav", "b.wav"}, "cannot convert a.wav from wav to wav"},
+      {{"a.txt", "b.tr"}, "cannot tell the kind of a.txt"},
+      {{"a.wav", "b"}, "cannot tell the kind of b"},
+      {{"--to", "tr", "a.wav", "b.tr"}, "name an output with -o"},
+      {{"--to", "wav"}, "no INPUT"},
+      {{"--to", "tr", "-o", "x.tr", "a.wav", "b.wav"}, "-o OUTPUT takes exactly one INPUT"},
+      {{"--to", "tr", "a.wav", "-o", ""}, "-o names no file"},
+      {{"-d", ".", "a.wav", "b.tr"}, "-d goes with --to"},
+      {{"--to", "tr", "-d", ".", "-o", "x.tr", "a.wav"}, "cannot go with -o"},
+      {{"--to", "tr", "-d", "no such dir", "a.wav"}, "no directory"},
+      {{"--to", "ogg", "a.wav"}, "--to"},
+      {{"-j", "0", "a.wav", "b.tr"}, "--jobs"},
+      {{"--bogus", "a.wav", "b.tr"}, "--bogus"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Parsed p = Parse(c.args);
+    EXPECT_FALSE(p.result.options);
+    EXPECT_EQ(p.result.exitStatus, kUsageErrorStatus);
+    EXPECT_THAT(p.err, StartsWith("msgwav: "));
+    EXPECT_THAT(p.err, HasSubstr(c.says));
+    EXPECT_EQ(p.out, "");
+  }
+}
+
+TEST(ParseCommandLine, HelpAndVersionEndTheProgramSuccessfully) {
+  Parsed help = Parse({"--help"});
+  EXPECT_FALSE(help.result.options);
+  EXPECT_EQ(help.result.exitStatus, 0);
+  EXPECT_THAT(help.out, HasSubstr("msgwav [OPTIONS] --to KIND [-d DIR] INPUT..."));
+  EXPECT_THAT(help.out, HasSubstr("msgwav greeting.wav greeting.tr"));
+
+  Parsed version = Parse({"--version"});
+  EXPECT_FALSE(version.result.options);
+  EXPECT_EQ(version.result.exitStatus, 0);
+  EXPECT_EQ(version.out, "msgwav " MSGWAV_VERSION "\n");
+}
+
+TEST(FindClashes, RefusesAnOutputWrittenTwiceOrReadByAnotherJob) {
+  std::vector<Job> jobs = {
+      {"a/long_message_1.wav", "out/long_message.tr", 0, dfTR62XX},
+      {"a/long_message_2.wav", "out/./long_message.tr", 0, dfTR62XX},
+      {"b.tr", "a/../c.wav", 1, dfTR62XX},
+      {"c.wav", "c.mb", 0, dfMB17X},
+      {"d.wav", "d.wav", 1, dfMB17X},
+  };
+  std::vector<std::string> clashes = FindClashes(jobs);
+  ASSERT_EQ(clashes.size(), jobs.size());
+  EXPECT_EQ(clashes[0], "");
+  EXPECT_EQ(clashes[1],
+            "out/./long_message.tr is also the output for a/long_message_1.wav; convert one of "
+            "them with -o");
+  EXPECT_EQ(clashes[2], "a/../c.wav is also an input of this run; not written");
+  EXPECT_EQ(clashes[3], "");
+  EXPECT_EQ(clashes[4], "");
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// Runs the built msgwav program and captures what it says.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int status;  // the exit status; 128 + the signal when a signal ended it
+  std::string out;
+  std::string err;
+};
+
+// Runs msgwav with `args` in the directory `cwd`, standard input empty.
+RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd);

@@ -1,0 +1,41 @@
+#include "temp_files.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "test_dir.h"
+
+namespace {
+
+// Runs in the death test's child process.
+[[noreturn]] void MakeTempFilesAndRaise(const TestDir& dir, int signal) {
+  InstallTempFileCleanup();
+  TempFile first;
+  TempFile second;
+  TempFile kept;
+  first.Create(dir / ".a.tr.XXXXXX", 0644);
+  second.Create(dir / ".b.wav.XXXXXX", 0644);
+  kept.Create(dir / ".c.mb.XXXXXX", 0644);
+  kept.Forget();
+  std::raise(signal);
+  std::abort();
+}
+
+class TempFileCleanupDeathTest : public testing::TestWithParam<int> {};
+
+TEST_P(TempFileCleanupDeathTest, SignalRemovesTrackedFilesOnlyAndEndsTheProcess) {
+  const int signal = GetParam();
+  TestDir dir;
+  EXPECT_EXIT(MakeTempFilesAndRaise(dir, signal), testing::KilledBySignal(signal), "");
+  std::vector<std::string> left = dir.List();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].substr(0, 6), ".c.mb.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TempFileCleanupDeathTest, testing::Values(SIGINT, SIGTERM));
+
+}  // namespace
