@@ -1,19 +1,18 @@
 // A-law (ITU-T G.711) sample codec: MB17X message files hold one code a byte.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 // Only the sign and the magnitude shifted right by 4 decide the code.
 constexpr std::uint8_t ALawCompressSample(std::int16_t x) {
   // Ones' complement, not negation, so that -1..-16 share the code of 0..15.
-  int m = (x < 0 ? ~x : x) >> 4;
+  unsigned m = static_cast<unsigned>(x < 0 ? ~x : x) >> 4;
   if (m > 15) {
-    int segment = 1;
-    while (m > 31) {
-      m >>= 1;
-      ++segment;
-    }
-    m = (m - 16) + (segment << 4);
+    // The segment is the position of the leading one, which is then dropped.
+    int width = std::bit_width(m);  // 5..11
+    int segment = width - 4;
+    m = ((m >> (width - 5)) & 0x0F) | static_cast<unsigned>(segment) << 4;
   }
   if (x >= 0) m |= 0x80;
   return static_cast<std::uint8_t>(m ^ 0x55);

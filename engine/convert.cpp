@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,14 @@ namespace {
 constexpr std::uint32_t kDeviceRate = 8000;
 constexpr std::uint32_t kWavHeaderSize = 44;
 constexpr std::uint64_t kMaxField = UINT32_MAX;
+constexpr std::size_t kDeviceBlock = 8192;  // input bytes decoded at a time
+
+// Every code's sample, computed once at compile time by the codec itself.
+constexpr auto kALawExpanded = [] {
+  std::array<std::int16_t, 256> samples{};
+  for (int code = 0; code < 256; ++code) samples[code] = ALawExpandSample(static_cast<std::int16_t>(code));
+  return samples;
+}();
 
 void PutWavHeader(BlockWriter& writer, std::uint32_t samples) {
   const std::uint32_t dataSize = 2 * samples;
@@ -65,19 +74,26 @@ ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, A
   const std::uint32_t perByte = adpcmFile ? 2 : 1;
   std::uint32_t remaining = total;
   while (remaining > 0) {
-    std::uint8_t block[8192];
-    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof block);
-    std::size_t got = std::fread(block, 1, wanted, input);
+    std::uint8_t codes[kDeviceBlock];
+    std::uint8_t samples[kDeviceBlock * 4];
+    std::uint8_t* sample = samples;
+    auto put = [&sample](std::int32_t value) {
+      engine_io::StoreU16(sample, static_cast<std::uint16_t>(value));
+      sample += 2;
+    };
+    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
+    std::size_t got = std::fread(codes, 1, wanted, input);
     for (std::size_t i = 0; i < got; ++i) {
       if (adpcmFile) {
-        writer.PutSample(static_cast<std::int16_t>(AdpcmDecodeSample(block[i] >> 4, adpcm)));
-        writer.PutSample(static_cast<std::int16_t>(AdpcmDecodeSample(block[i] & 0x0F, adpcm)));
+        put(AdpcmDecodeSample(codes[i] >> 4, adpcm));
+        put(AdpcmDecodeSample(codes[i] & 0x0F, adpcm));
       } else {
-        writer.PutSample(ALawExpandSample(block[i]));
+        put(kALawExpanded[codes[i]]);
       }
       remaining -= perByte;
       progress.Check(remaining);
     }
+    writer.PutBytes(samples, static_cast<std::size_t>(sample - samples));
     // The input shrank or failed while it was read.
     if (got < wanted) {
       writer.Finish();

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint32_t kDeviceRate = 8000;
 constexpr double kPeriodOut = 0.000125;  // the double nearest to 1/8000
-constexpr int kBlockFrames = 2048;
+constexpr int kBlockFrames = 4096;
 constexpr int kHistory = kFirTaps - 1;  // raw values carried from one block to the next
 
 // Decoding a block of frames, specialised by layout. A channel's bytes beyond
@@ -39,6 +39,17 @@ void DecodeBlock(const std::uint8_t* bytes, int frames, double* values) {
     if constexpr (Stereo) value += Channel<BlockAlign, Wide>(bytes, BlockAlign / 2);
     values[i] = value;
   }
+}
+
+// One filtered value per frame from `from` to `to`, each from the 16 raw
+// values ending at it. The frames are independent, so the loop runs across
+// them with vector instructions where the processor has them; each value is
+// still summed in the same order.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FilterBlock(const FirRow& c, const double* history, int from, int to, double* values) {
+  for (int i = from; i < to; ++i) values[i] = FilterValue(c, history + i);
 }
 
 template <unsigned BlockAlign>
@@ -70,10 +81,12 @@ class FrameSource {
         filter_(filter),
         decode_(ChooseDecoder(format)) {}
 
-  // False when no whole frame is left to read; Failure() tells why.
-  bool Next(double& value) {
-    if (next_ == count_ && !Refill()) return false;
-    value = values_[next_++];
+  // The next block of values; false when no whole frame is left to read,
+  // and Failure() tells why.
+  bool NextBlock(const double*& values, int& count) {
+    if (!Refill()) return false;
+    values = values_;
+    count = count_;
     return true;
   }
 
@@ -101,10 +114,9 @@ class FrameSource {
         values_[first] = fresh[first];
         fresh[first] = 0.0;
       }
-      for (int i = first; i < frames; ++i) values_[i] = FilterValue(*filter_, history_ + i);
+      FilterBlock(*filter_, history_, first, frames, values_);
       std::memmove(history_, history_ + frames, kHistory * sizeof(double));
     }
-    next_ = 0;
     count_ = frames;
     return true;
   }
@@ -116,7 +128,6 @@ class FrameSource {
   DecodeBlockFn decode_;
   ConvResult failure_ = convOk;
   int started_ = 0;  // frames handed to the filter stage so far, up to 2
-  int next_ = 0;
   int count_ = 0;
   std::uint8_t bytes_[kBlockFrames * kMaxBlockAlign];
   double history_[kHistory + kBlockFrames] = {};  // the raw values before and in the block
@@ -154,30 +165,38 @@ class AdpcmSink {
   bool highFilled_ = false;
 };
 
-template <class Sink>
+template <bool PassThrough, class Sink>
 ConvResult Resample(FrameSource& frames, Sink sink, std::uint32_t sampleRate, std::uint32_t frameCount,
                     BlockWriter& writer, Log& log) {
   const double periodIn = 1.0 / sampleRate;
-  const bool passThrough = sampleRate == kDeviceRate;
   std::uint32_t remaining = frameCount;
+  const double* values = nullptr;
+  int count = 0;
+  int next = 0;
+  auto pull = [&](double& value) {
+    if (next == count) {
+      if (!frames.NextBlock(values, count)) return false;
+      next = 0;
+    }
+    value = values[next++];
+    return true;
+  };
 
+  // Frames 0 and 1 (frame 0 twice in a one-frame file) prime the interpolator.
   double earlierValue = 0.0;
-  double laterValue = 0.0;
-  if (!frames.Next(earlierValue)) return frames.Failure();
+  if (!pull(earlierValue)) return frames.Failure();
   --remaining;
-  if (remaining == 0) {
-    laterValue = earlierValue;
-  } else {
-    if (!frames.Next(laterValue)) return frames.Failure();
+  double laterValue = earlierValue;
+  if (remaining > 0) {
+    if (!pull(laterValue)) return frames.Failure();
     --remaining;
   }
   double clockIn = periodIn;
   double clockOut = 0.0;
 
-  Progress progress(log, remaining / 100);
-  log.Opening();
-  for (;;) {
-    if (passThrough) {
+  // Everything due up to the instant of laterValue, then the need for the next frame.
+  auto step = [&] {
+    if constexpr (PassThrough) {
       // The clocks are not consulted: each frame but the last goes out as it came.
       sink(ToSample(earlierValue));
     } else {
@@ -187,12 +206,26 @@ ConvResult Resample(FrameSource& frames, Sink sink, std::uint32_t sampleRate, st
         sink(ToSample(outValue));
       }
     }
-    if (remaining == 0) return convOk;
-    --remaining;
-    earlierValue = laterValue;
-    if (!frames.Next(laterValue)) return frames.Failure();
-    if (progress.Check(remaining) && writer.Failed()) return convWriteError;
+  };
+
+  Progress progress(log, remaining / 100);
+  log.Opening();
+  step();
+  while (remaining > 0) {
+    if (next == count) {
+      if (!frames.NextBlock(values, count)) return frames.Failure();
+      next = 0;
+    }
+    // Locals keep the loop's state in registers; the sink's byte stores may alias memory.
+    for (const double* value = values + next; next < count && remaining > 0; ++next, ++value) {
+      --remaining;
+      earlierValue = laterValue;
+      laterValue = *value;
+      if (progress.Check(remaining) && writer.Failed()) return convWriteError;
+      step();
+    }
   }
+  return convOk;
 }
 
 }  // namespace
@@ -215,9 +248,12 @@ ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, A
 
   BlockWriter writer(output);
   FrameSource frames(input, format, frameCount, ChooseFilter(format.sampleRate));
-  ConvResult result = device == dfTR62XX
-                          ? Resample(frames, AdpcmSink(writer, adpcm), format.sampleRate, frameCount, writer, log)
-                          : Resample(frames, ALawSink(writer), format.sampleRate, frameCount, writer, log);
+  auto run = [&](auto sink) {
+    return format.sampleRate == kDeviceRate
+               ? Resample<true>(frames, sink, format.sampleRate, frameCount, writer, log)
+               : Resample<false>(frames, sink, format.sampleRate, frameCount, writer, log);
+  };
+  ConvResult result = device == dfTR62XX ? run(AdpcmSink(writer, adpcm)) : run(ALawSink(writer));
   // What was produced before a damaged frame stays in the output.
   bool written = writer.Finish();
   if (result == convOk && !written) result = convWriteError;

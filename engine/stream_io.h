@@ -63,8 +63,13 @@ class BlockWriter {
     used_ += 2;
   }
 
+  // Blocks as large as the buffer go straight to the stream.
   void PutBytes(const void* bytes, std::size_t count) {
     if (used_ + count > sizeof buffer_) Drain();
+    if (count >= sizeof buffer_) {
+      if (!failed_ && std::fwrite(bytes, 1, count, stream_) != count) failed_ = true;
+      return;
+    }
     std::memcpy(buffer_ + used_, bytes, count);
     used_ += count;
   }

@@ -1,0 +1,127 @@
+// The engine's kernels and both paths, on in-memory streams.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "adpcm.h"
+#include "alaw.h"
+#include "convert.h"
+
+namespace {
+
+std::vector<std::int16_t> Speech(std::size_t count) {
+  std::vector<std::int16_t> samples(count);
+  for (std::size_t i = 0; i < count; ++i)
+    samples[i] = static_cast<std::int16_t>(12000 * std::sin(0.05 * i) * std::sin(0.0007 * i));
+  return samples;
+}
+
+void ALawCompressPerSample(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(4096);
+  std::vector<std::int16_t> out(in.size());
+  for (auto _ : state) {
+    ALawCompress(static_cast<std::int32_t>(in.size()), in.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(ALawCompressPerSample);
+
+void ALawExpandPerSample(benchmark::State& state) {
+  std::vector<std::int16_t> codes(4096), out(4096);
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::int16_t>(i * 37 % 256);
+  for (auto _ : state) {
+    ALawExpand(static_cast<std::int32_t>(codes.size()), codes.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * codes.size());
+}
+BENCHMARK(ALawExpandPerSample);
+
+void AdpcmEncodePerSample(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(4096);
+  AdpcmState adpcm;
+  for (auto _ : state) {
+    unsigned codes = 0;
+    for (std::int16_t x : in) codes += AdpcmEncodeSample(x, adpcm);
+    benchmark::DoNotOptimize(codes);
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(AdpcmEncodePerSample);
+
+void AdpcmDecodePerSample(benchmark::State& state) {
+  std::vector<std::uint8_t> codes(4096);
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint8_t>(i * 7 % 16);
+  AdpcmState adpcm;
+  for (auto _ : state) {
+    std::int32_t sum = 0;
+    for (std::uint8_t c : codes) sum += AdpcmDecodeSample(c, adpcm);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * codes.size());
+}
+BENCHMARK(AdpcmDecodePerSample);
+
+std::vector<std::uint8_t> WavImage(std::uint32_t rate, std::uint16_t channels, std::size_t frames) {
+  std::vector<std::int16_t> samples = Speech(frames * channels);
+  std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+  std::vector<std::uint8_t> wav(44 + dataSize);
+  auto u16 = [&wav](std::size_t at, std::uint16_t v) { std::memcpy(&wav[at], &v, 2); };
+  auto u32 = [&wav](std::size_t at, std::uint32_t v) { std::memcpy(&wav[at], &v, 4); };
+  std::memcpy(&wav[0], "RIFF", 4);
+  u32(4, dataSize + 36);
+  std::memcpy(&wav[8], "WAVEfmt ", 8);
+  u32(16, 16);
+  u16(20, 1);
+  u16(22, channels);
+  u32(24, rate);
+  u32(28, rate * channels * 2);
+  u16(32, static_cast<std::uint16_t>(channels * 2));
+  u16(34, 16);
+  std::memcpy(&wav[36], "data", 4);
+  u32(40, dataSize);
+  std::memcpy(&wav[44], samples.data(), dataSize);
+  return wav;
+}
+
+// One whole conversion per iteration; items are input frames or bytes.
+void RunPath(benchmark::State& state, std::vector<std::uint8_t> input, int toWav, int device,
+             std::size_t items) {
+  std::vector<std::uint8_t> output(input.size() * 4 + 64);
+  for (auto _ : state) {
+    std::FILE* in = fmemopen(input.data(), input.size(), "rb");
+    std::FILE* out = fmemopen(output.data(), output.size(), "wb");
+    ConvResult r = ConvertFile(in, out, toWav, device, nullptr);
+    std::fclose(in);
+    std::fclose(out);
+    if (r != convOk) state.SkipWithError("conversion failed");
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+constexpr std::size_t kFrames44k = 44100 * 10;
+constexpr std::size_t kFrames8k = 8000 * 10;
+constexpr std::size_t kDeviceBytes = 8000 * 10;
+
+void WavToDevicePerFrame44kStereo(benchmark::State& state) {
+  RunPath(state, WavImage(44100, 2, kFrames44k), 0, static_cast<int>(state.range(0)), kFrames44k);
+}
+BENCHMARK(WavToDevicePerFrame44kStereo)->Arg(dfMB17X)->Arg(dfTR62XX);
+
+void WavToDevicePerFrame8kMono(benchmark::State& state) {
+  RunPath(state, WavImage(8000, 1, kFrames8k), 0, static_cast<int>(state.range(0)), kFrames8k);
+}
+BENCHMARK(WavToDevicePerFrame8kMono)->Arg(dfMB17X)->Arg(dfTR62XX);
+
+void DeviceToWavPerByte(benchmark::State& state) {
+  std::vector<std::uint8_t> device(kDeviceBytes);
+  for (std::size_t i = 0; i < device.size(); ++i) device[i] = static_cast<std::uint8_t>(i * 131 % 251);
+  RunPath(state, device, 1, static_cast<int>(state.range(0)), kDeviceBytes);
+}
+BENCHMARK(DeviceToWavPerByte)->Arg(dfMB17X)->Arg(dfTR62XX);
+
+}  // namespace
