@@ -62,7 +62,7 @@ JobOutcome ConvertJob(const Job& job, const JobSettings& settings, std::FILE* lo
   if (!input) return Failed(CannotOpenMessage(job.input).text);
   OutputFile output;
   bool opened =
-      replacing ? output.OpenReplacing(ReplacedPath(job.output), mode) : output.OpenDirect(job.output);
+      replacing ? output.OpenReplacing(ReplacedPath(job.output), mode, outputExists) : output.OpenDirect(job.output);
   if (!opened) return Failed(CannotOpenMessage(job.output).text);
 
   int result = ConvertFile(input.get(), output.stream(), job.toWav, job.device, log);

@@ -9,7 +9,7 @@
 
 OutputFile::~OutputFile() { Discard(); }
 
-bool OutputFile::OpenReplacing(const std::string& path, mode_t mode) {
+bool OutputFile::OpenReplacing(const std::string& path, mode_t mode, bool existing) {
   std::string pathTemplate =
       ExtractFilePath(path, PathStyle::Posix) + "." + ExtractFileName(path, PathStyle::Posix) + ".XXXXXX";
   int fd = temp_.Create(pathTemplate, mode);
@@ -21,6 +21,7 @@ bool OutputFile::OpenReplacing(const std::string& path, mode_t mode) {
     return false;
   }
   finalPath_ = path;
+  syncBeforeRename_ = existing;
   return true;
 }
 
@@ -34,8 +35,10 @@ bool OutputFile::Commit() {
   std::FILE* stream = stream_;
   stream_ = nullptr;
   bool written = std::fflush(stream) == 0;
-  // Without it a crash soon after the rename could leave an empty file in place.
-  if (written && !temp_.path().empty() && fsync(fileno(stream)) != 0 && errno != EINVAL) {
+  // Without it a crash soon after the rename could leave an empty file where
+  // the old one was. A new file has nothing to lose, and skipping the wait
+  // for the disk keeps batches fast.
+  if (written && syncBeforeRename_ && fsync(fileno(stream)) != 0 && errno != EINVAL) {
     written = false;
   }
   written = std::fclose(stream) == 0 && written;

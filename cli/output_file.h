@@ -18,8 +18,9 @@ class OutputFile {
   ~OutputFile();  // discards what was not committed
 
   // `path` must name no directory. New files get the permission bits `mode`.
-  // False when the file cannot be created or opened.
-  bool OpenReplacing(const std::string& path, mode_t mode);
+  // `existing`: a file is there now, and must survive a crash that comes
+  // right after the rename. False when the file cannot be created or opened.
+  bool OpenReplacing(const std::string& path, mode_t mode, bool existing);
   bool OpenDirect(const std::string& path);
 
   std::FILE* stream() const { return stream_; }
@@ -33,5 +34,6 @@ class OutputFile {
 
   std::FILE* stream_ = nullptr;
   std::string finalPath_;
+  bool syncBeforeRename_ = false;
   TempFile temp_;
 };

@@ -73,6 +73,7 @@ ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, A
   Progress progress(log, total / 200 * 2);
   const std::uint32_t perByte = adpcmFile ? 2 : 1;
   std::uint32_t remaining = total;
+  AdpcmState state = adpcm;  // a local, so that stores into `samples` cannot touch it
   while (remaining > 0) {
     std::uint8_t codes[kDeviceBlock];
     std::uint8_t samples[kDeviceBlock * 4];
@@ -85,8 +86,8 @@ ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, A
     std::size_t got = std::fread(codes, 1, wanted, input);
     for (std::size_t i = 0; i < got; ++i) {
       if (adpcmFile) {
-        put(AdpcmDecodeSample(codes[i] >> 4, adpcm));
-        put(AdpcmDecodeSample(codes[i] & 0x0F, adpcm));
+        put(AdpcmDecodeSample(codes[i] >> 4, state));
+        put(AdpcmDecodeSample(codes[i] & 0x0F, state));
       } else {
         put(kALawExpanded[codes[i]]);
       }

@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint32_t kDeviceRate = 8000;
 constexpr double kPeriodOut = 0.000125;  // the double nearest to 1/8000
 constexpr int kBlockFrames = 4096;
-constexpr int kHistory = kFirTaps - 1;  // raw values carried from one block to the next
+constexpr int kHistory = kFirTaps - 1;
+constexpr std::size_t kStagedBytes = 8192;  // raw values carried from one block to the next
 
 // Decoding a block of frames, specialised by layout. A channel's bytes beyond
 // the frame count as zero, as they would in a frame buffer of its own.
@@ -134,40 +135,41 @@ class FrameSource {
   double values_[kBlockFrames];
 };
 
-class ALawSink {
- public:
-  explicit ALawSink(BlockWriter& writer) : writer_(writer) {}
-  void operator()(std::int16_t sample) { writer_.Put(ALawCompressSample(sample)); }
-
- private:
-  BlockWriter& writer_;
+// Encoders put the code of one sample at `out` and return where the next
+// byte goes.
+struct ALawEncoder {
+  std::uint8_t* operator()(std::int16_t sample, std::uint8_t* out) {
+    *out = ALawCompressSample(sample);
+    return out + 1;
+  }
 };
 
 // Two codes a byte, the earlier in the high nibble; an unpaired last code is
 // never written.
-class AdpcmSink {
+class AdpcmEncoder {
  public:
-  AdpcmSink(BlockWriter& writer, AdpcmState& state) : writer_(writer), state_(state) {}
-  void operator()(std::int16_t sample) {
+  explicit AdpcmEncoder(AdpcmState state) : state_(state) {}
+  std::uint8_t* operator()(std::int16_t sample, std::uint8_t* out) {
     std::uint8_t code = AdpcmEncodeSample(sample, state_);
-    if (!highFilled_) {
-      pending_ = static_cast<std::uint8_t>(code << 4);
-    } else {
-      writer_.Put(pending_ | code);
-    }
     highFilled_ = !highFilled_;
+    if (highFilled_) {
+      pending_ = static_cast<std::uint8_t>(code << 4);
+      return out;
+    }
+    *out = pending_ | code;
+    return out + 1;
   }
 
  private:
-  BlockWriter& writer_;
-  AdpcmState& state_;
+  AdpcmState state_;
   std::uint8_t pending_ = 0;
   bool highFilled_ = false;
 };
 
+// Inlined into its one caller, so that the staging cursor stays a register.
 template <bool PassThrough, class Sink>
-ConvResult Resample(FrameSource& frames, Sink sink, std::uint32_t sampleRate, std::uint32_t frameCount,
-                    BlockWriter& writer, Log& log) {
+[[gnu::always_inline]] inline ConvResult ResampleInto(FrameSource& frames, Sink& sink, std::uint32_t sampleRate, std::uint32_t frameCount,
+                        BlockWriter& writer, Log& log) {
   const double periodIn = 1.0 / sampleRate;
   std::uint32_t remaining = frameCount;
   const double* values = nullptr;
@@ -228,6 +230,26 @@ ConvResult Resample(FrameSource& frames, Sink sink, std::uint32_t sampleRate, st
   return convOk;
 }
 
+// The codes are staged on the stack and handed to the writer a block at a
+// time: the loop's state stays in registers, where stores into a buffer the
+// writer owns would make the compiler reload it after every byte.
+template <bool PassThrough, class Encoder>
+ConvResult Resample(FrameSource& frames, Encoder encode, std::uint32_t sampleRate, std::uint32_t frameCount,
+                    BlockWriter& writer, Log& log) {
+  std::uint8_t staged[kStagedBytes];
+  std::uint8_t* cursor = staged;
+  auto sink = [&](std::int16_t sample) {
+    cursor = encode(sample, cursor);
+    if (cursor == staged + kStagedBytes) {
+      writer.PutBytes(staged, kStagedBytes);
+      cursor = staged;
+    }
+  };
+  ConvResult result = ResampleInto<PassThrough>(frames, sink, sampleRate, frameCount, writer, log);
+  writer.PutBytes(staged, static_cast<std::size_t>(cursor - staged));
+  return result;
+}
+
 }  // namespace
 
 const FirRow* ChooseFilter(std::uint32_t sampleRate) {
@@ -248,12 +270,12 @@ ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, A
 
   BlockWriter writer(output);
   FrameSource frames(input, format, frameCount, ChooseFilter(format.sampleRate));
-  auto run = [&](auto sink) {
+  auto run = [&](auto encoder) {
     return format.sampleRate == kDeviceRate
-               ? Resample<true>(frames, sink, format.sampleRate, frameCount, writer, log)
-               : Resample<false>(frames, sink, format.sampleRate, frameCount, writer, log);
+               ? Resample<true>(frames, encoder, format.sampleRate, frameCount, writer, log)
+               : Resample<false>(frames, encoder, format.sampleRate, frameCount, writer, log);
   };
-  ConvResult result = device == dfTR62XX ? run(AdpcmSink(writer, adpcm)) : run(ALawSink(writer));
+  ConvResult result = device == dfTR62XX ? run(AdpcmEncoder(adpcm)) : run(ALawEncoder());
   // What was produced before a damaged frame stays in the output.
   bool written = writer.Finish();
   if (result == convOk && !written) result = convWriteError;
