@@ -1,0 +1,342 @@
+// The main window as native widgets, under a real (virtual) display.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+#include <wx/testing.h>
+
+// Unmet or unexpected dialogs fail the test instead of asserting.
+class GTestModalHook : public wxTestingModalHook {
+ public:
+  using wxTestingModalHook::wxTestingModalHook;
+
+ protected:
+  void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_str(); }
+};
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "forms.h"
+#include "mainfrm.h"
+#include "wx_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
+
+// Lets the toolkit lay out and paint what is pending.
+void Settle() {
+  for (int i = 0; i < 5; ++i) wxYield();
+}
+
+// The file chooser loads its folder in the background before it reports a
+// path: wait for it, within a bound.
+template <class Done>
+bool SettleUntil(Done done) {
+  for (int i = 0; i < 500; ++i) {
+    if (done()) return true;
+    wxYield();
+    wxMilliSleep(10);
+  }
+  return done();
+}
+
+// Answers a message box after checking what it shows.
+class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
+ public:
+  ExpectBox(std::string caption, std::string text, long style, int answer, bool* shown = nullptr)
+      : FCaption(std::move(caption)), FText(std::move(text)), FStyle(style), FAnswer(answer),
+        FShown(shown) {}
+
+ protected:
+  int OnInvoked(wxMessageDialog* dialog) const override {
+    constexpr long kShown = wxOK | wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxYES_DEFAULT | wxICON_MASK;
+    EXPECT_EQ(Utf8(dialog->GetCaption()), FCaption);
+    EXPECT_EQ(Utf8(dialog->GetMessage()), FText);
+    EXPECT_EQ(dialog->GetMessageDialogStyle() & kShown, FStyle);
+    if (FShown) *FShown = true;
+    return FAnswer;
+  }
+
+ private:
+  std::string FCaption, FText;
+  long FStyle;
+  int FAnswer;
+  bool* FShown;
+};
+
+// Confirms a file dialog after checking how it was set up.
+class ExpectFile : public wxExpectModalBase<wxFileDialog, ExpectFile> {
+ public:
+  ExpectFile(bool save, std::string filter, std::string preset, std::string answer)
+      : FSave(save), FFilter(std::move(filter)), FPreset(std::move(preset)), FAnswer(std::move(answer)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    EXPECT_EQ(dialog->HasFlag(wxFD_SAVE), FSave);
+    EXPECT_EQ(dialog->HasFlag(wxFD_OVERWRITE_PROMPT), FSave);
+    EXPECT_EQ(Utf8(dialog->GetMessage()), FSave ? "Сохранить конфигурацию" : "Открыть конфигурацию");
+    EXPECT_EQ(Utf8(dialog->GetWildcard()), FFilter);
+    EXPECT_EQ(dialog->GetFilterIndex(), 0);
+    if (!FPreset.empty()) {
+      EXPECT_TRUE(SettleUntil([&] { return Utf8(dialog->GetPath()) == FPreset; }))
+          << Utf8(dialog->GetPath());
+    }
+    dialog->SetPath(Wx(FAnswer));
+    SettleUntil([&] { return Utf8(dialog->GetPath()) == FAnswer; });
+    return wxID_OK;
+  }
+
+ private:
+  bool FSave;
+  std::string FFilter, FPreset, FAnswer;
+};
+
+class GuiTest : public ::testing::Test {
+ protected:
+  GuiTest() {
+    app.CreateForm(form);
+    form->Show();
+    Settle();
+  }
+  ~GuiTest() override { Settle(); }
+
+  template <class W>
+  W* Widget(const TControl* control) {
+    return dynamic_cast<W*>(WxWidgetOf(*control));
+  }
+  // What the user's click sends.
+  void Click(const TButton* button) {
+    wxButton* widget = Widget<wxButton>(button);
+    wxCommandEvent event(wxEVT_BUTTON, widget->GetId());
+    event.SetEventObject(widget);
+    widget->HandleWindowEvent(event);
+  }
+
+  TApplication app;
+  TForm1* form = nullptr;
+};
+
+struct LayoutRow {
+  const char* name;
+  wxClassInfo* widgetClass;
+  const char* parent;  // "" for the window
+  int left, top, width, height;  // width -1: sized to the text
+  const char* text;
+  bool enabled;
+};
+
+TEST_F(GuiTest, EachControlStandsAsTheLayoutSays) {
+  wxFrame* frame = Widget<wxFrame>(form);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(Utf8(frame->GetTitle()), "Конвертор WAV - ORVIX TR62XX/MB17X");
+  EXPECT_EQ(frame->GetPosition(), wxPoint(246, 168));
+  EXPECT_EQ(frame->GetSize(), wxSize(378, 316));
+
+  const LayoutRow rows[] = {
+      {"rg_Mode", wxCLASSINFO(wxRadioBox), "", 8, 8, 353, 81, "Конверсия", true},
+      {"GroupBox1", wxCLASSINFO(wxStaticBox), "", 8, 96, 353, 137, "Файлы", true},
+      {"lbl_Infile", wxCLASSINFO(wxStaticText), "GroupBox1", 16, 16, -1, 13, "Исходный файл WAV:", true},
+      {"lbl_Outfile", wxCLASSINFO(wxStaticText), "GroupBox1", 16, 72, -1, 13,
+       "Конвертированный файл для TR62XX:", true},
+      {"btn_Infile", wxCLASSINFO(wxButton), "GroupBox1", 248, 38, 89, 25, "Обзор...", true},
+      {"btn_Outfile", wxCLASSINFO(wxButton), "GroupBox1", 248, 94, 89, 25, "Обзор...", true},
+      {"edt_Infile", wxCLASSINFO(wxTextCtrl), "GroupBox1", 16, 40, 217, 21, "", true},
+      {"edt_Outfile", wxCLASSINFO(wxTextCtrl), "GroupBox1", 16, 96, 217, 21, "", true},
+      {"btn_Convert", wxCLASSINFO(wxButton), "", 8, 240, 169, 33, "Преобразовать", false},
+      {"btn_Exit", wxCLASSINFO(wxButton), "", 192, 240, 169, 33, "Выход", true},
+  };
+  for (const LayoutRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* control = dynamic_cast<TControl*>(form->FindComponent(row.name));
+    ASSERT_NE(control, nullptr);
+    wxWindow* widget = WxWidgetOf(*control);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->IsKindOf(row.widgetClass)) << Utf8(widget->GetClassInfo()->GetClassName());
+    wxPoint origin(0, 0);
+    if (*row.parent) origin = WxWidgetOf(*dynamic_cast<TControl*>(form->FindComponent(row.parent)))->GetPosition();
+    EXPECT_EQ(widget->GetPosition() - origin, wxPoint(row.left, row.top));
+    if (row.width >= 0) {
+      EXPECT_EQ(widget->GetSize(), wxSize(row.width, row.height));
+    } else {  // to fit its caption, and at least as tall as the table says
+      EXPECT_GE(widget->GetSize().x, widget->GetTextExtent(widget->GetLabel()).x);
+      EXPECT_GE(widget->GetSize().y, row.height);
+    }
+    auto* edit = dynamic_cast<wxTextCtrl*>(widget);
+    EXPECT_EQ(Utf8(edit ? edit->GetValue() : widget->GetLabel()), row.text);
+    EXPECT_EQ(widget->IsEnabled(), row.enabled);
+    EXPECT_EQ(widget->GetFont().GetPointSize(), 8);
+  }
+
+  auto* modes = Widget<wxRadioBox>(form->rg_Mode);
+  ASSERT_EQ(modes->GetCount(), 4u);
+  const char* items[] = {"WAV > TR62XX", "TR62XX > WAV", "WAV > MB17X", "MB17X > WAV"};
+  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(Utf8(modes->GetString(i)), items[i]);
+  EXPECT_EQ(modes->GetSelection(), 0);
+  // Two rows of two columns, filled column by column: items 0 and 1 on the left.
+  EXPECT_TRUE(modes->HasFlag(wxRA_SPECIFY_ROWS));
+  EXPECT_EQ(modes->GetRowCount(), 2u);
+
+  EXPECT_EQ(frame->GetDefaultItem(), Widget<wxButton>(form->btn_Convert));
+}
+
+TEST_F(GuiTest, TabVisitsTheControlsInTheLayoutsOrder) {
+  std::vector<wxWindow*> focusable;
+  wxWindow* client = Widget<wxRadioBox>(form->rg_Mode)->GetParent();
+  for (wxWindow* child : client->GetChildren())
+    if (child->AcceptsFocus()) focusable.push_back(child);
+  const std::vector<wxWindow*> expected = {
+      WxWidgetOf(*form->rg_Mode),     WxWidgetOf(*form->btn_Infile), WxWidgetOf(*form->btn_Outfile),
+      WxWidgetOf(*form->edt_Infile),  WxWidgetOf(*form->edt_Outfile), WxWidgetOf(*form->btn_Convert),
+      WxWidgetOf(*form->btn_Exit)};
+  EXPECT_EQ(focusable, expected);
+}
+
+TEST_F(GuiTest, WidgetsAndControlsFollowEachOther) {
+  auto* input = Widget<wxTextCtrl>(form->edt_Infile);
+  auto* output = Widget<wxTextCtrl>(form->edt_Outfile);
+  auto* convert = Widget<wxButton>(form->btn_Convert);
+  input->SetValue("a");  // as typed
+  output->SetValue("b");
+  EXPECT_EQ(form->edt_Infile->Text(), "a");
+  EXPECT_TRUE(form->btn_Convert->Enabled());
+  EXPECT_TRUE(convert->IsEnabled());
+
+  auto* modes = Widget<wxRadioBox>(form->rg_Mode);
+  modes->SetSelection(3);
+  wxCommandEvent choose(wxEVT_RADIOBOX, modes->GetId());
+  choose.SetInt(3);
+  choose.SetEventObject(modes);
+  modes->HandleWindowEvent(choose);
+  EXPECT_EQ(form->rg_Mode->ItemIndex(), 3);
+  EXPECT_EQ(Utf8(Widget<wxStaticText>(form->lbl_Infile)->GetLabel()), "Файл для MB17X:");
+  EXPECT_EQ(input->GetValue(), "");
+  EXPECT_EQ(output->GetValue(), "");
+  EXPECT_FALSE(convert->IsEnabled());
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "msgwav-gui-XXXXXX").string();
+    FPath = mkdtemp(pattern.data()) ? pattern + "/" : "";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+  }
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GuiTest, ConvertsAFileThroughTheRealWidgets) {
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const std::string input = dir.Path() + "Привет мир.wav";
+  // 16-bit mono 8000 Hz, samples 1000, 0, 0.
+  const char wav[] =
+      "RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
+      "data\x06\0\0\0\xE8\x03\0\0\0\0";
+  std::ofstream(input, std::ios::binary).write(wav, sizeof wav - 1);
+  const std::string proposed = dir.Path() + "Привет_мир.tr";
+  const std::string chosen = dir.Path() + "выбранный.tr";
+  // The patterns ignore case, as the platform's do.
+  const char* wavFilter = "Файлы WAV(*.wav)|*.[Ww][Aa][Vv]";
+  const char* trFilter = "Файлы сообщений TR62XX (*.tr)|*.[Tt][Rr]|Все файлы (*.*)|*.*";
+
+  wxTEST_DIALOG(Click(form->btn_Infile),
+                ExpectFile(false, wavFilter, "", input));
+  Settle();
+  EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Infile)->GetValue()), input);
+  EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Outfile)->GetValue()), proposed);
+
+  wxTEST_DIALOG(Click(form->btn_Outfile), ExpectFile(true, trFilter, proposed, chosen));
+  Settle();
+  EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Outfile)->GetValue()), chosen);
+  ASSERT_TRUE(Widget<wxButton>(form->btn_Convert)->IsEnabled());
+
+  wxTEST_DIALOG(Click(form->btn_Convert),
+                ExpectBox("Information", "Преобразование выполнено.", wxOK | wxICON_INFORMATION, wxID_OK));
+  EXPECT_EQ(ReadAll(chosen), "\x7A");
+  EXPECT_FALSE(wxIsBusy());
+
+  wxTEST_DIALOG(Click(form->btn_Convert),
+                ExpectBox("Confirm", "Файл " + chosen + " уже существует. Заменить?",
+                          wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION, wxID_NO));
+  EXPECT_EQ(ReadAll(chosen), "\x7A");
+
+  fs::remove(input);
+  wxTEST_DIALOG(Click(form->btn_Convert),
+                ExpectBox("Error", "Файл " + input + " не найден.", wxOK | wxICON_ERROR, wxID_OK));
+}
+
+TEST_F(GuiTest, EnterInAFieldPressesTheConvertButtonWhileItIsEnabled) {
+  auto* input = Widget<wxTextCtrl>(form->edt_Infile);
+  Widget<wxTextCtrl>(form->edt_Outfile)->SetValue("out.tr");
+  input->SetValue("missing.wav");
+  Widget<wxFrame>(form)->Raise();
+  input->SetFocus();
+  wxUIActionSimulator keyboard;
+  SettleUntil([&] { return input->HasFocus(); });
+  bool shown = false;
+  wxTEST_DIALOG(
+      {
+        keyboard.Char(WXK_RETURN);
+        SettleUntil([&] { return shown; });
+      },
+      ExpectBox("Error", "Файл missing.wav не найден.", wxOK | wxICON_ERROR, wxID_OK, &shown));
+}
+
+TEST_F(GuiTest, ExitClosesTheWindow) {
+  Click(form->btn_Exit);
+  EXPECT_TRUE(SettleUntil([&] { return WxWidgetOf(*form) == nullptr; }));
+  EXPECT_TRUE(app.Terminated());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  std::optional<TWxBackend> backend;
+  try {
+    backend.emplace(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gui_test needs a display (run it under xvfb-run -a): %s\n", e.what());
+    return 1;
+  }
+  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                        const wxString& message) {
+    ADD_FAILURE_AT(file.utf8_str(), line) << cond.utf8_str() << " " << message.utf8_str();
+  });
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,51 @@
+// A TForm1 on the headless backend, and a scratch directory for its files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms.h"
+#include "headless.h"
+#include "mainfrm.h"
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  // Selects an item of rg_Mode, as a click of the user does.
+  void SelectMode(int item) { form->rg_Mode->SetItemIndex(item); }
+  void Type(TEdit* edit, const std::string& text) { edit->SetText(text); }
+  void Press(TButton* button) { button->Click(); }
+
+  // Each shown box as "Caption [buttons] text".
+  std::vector<std::string> Boxes() const;
+
+  // A fresh directory, removed with the test; its path ends with "/".
+  const std::string& Dir();
+  void WriteFile(const std::string& path, const std::string& bytes) const;
+  std::string ReadFile(const std::string& path) const;
+
+  THeadlessServices ui;
+  TApplication app;
+  TForm1* form = nullptr;
+
+ private:
+  std::string FDir;
+};
+
+// Gives up root for its lifetime: root may open any file, the cases that
+// need a refusal need a user who may not.
+class Unprivileged {
+ public:
+  Unprivileged();
+  ~Unprivileged();
+
+ private:
+  bool FWasRoot;
+};
+
+// A canonical 44-byte-header PCM WAV file.
+std::string WavFile(int channels, int rate, int bits, const std::vector<int>& samples);

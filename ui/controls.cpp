@@ -1,0 +1,79 @@
+#include "controls.h"
+
+#include <algorithm>
+#include <utility>
+
+TControl::~TControl() {
+  if (FPeer) FPeer->ControlDestroyed();
+  SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == FParent) return;
+  if (FParent) std::erase(FParent->FControls, this);
+  FParent = parent;
+  if (FParent) FParent->FControls.push_back(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  Changed();
+}
+
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  Changed();
+}
+
+void TControl::SetText(std::string_view text) {
+  if (text == FText) return;
+  FText = text;
+  Changed();
+  TextChanged();
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::Changed() {
+  if (FPeer) FPeer->StateChanged();
+}
+
+TWinControl::~TWinControl() {
+  // Children owned elsewhere must not point back at a freed parent.
+  while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+}
+
+void TEdit::TextChanged() {
+  if (OnChange) OnChange(this);
+}
+
+void TButton::SetDefault(bool isDefault) {
+  if (isDefault == FDefault) return;
+  FDefault = isDefault;
+  Changed();
+}
+
+void TRadioGroup::SetItems(std::vector<std::string> items) {
+  FItems = std::move(items);
+  Changed();
+}
+
+void TRadioGroup::SetColumns(int columns) {
+  FColumns = std::max(columns, 1);
+  Changed();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(FItems.size())) index = -1;
+  if (index == FItemIndex) return;
+  FItemIndex = index;
+  Changed();
+  Click();
+}

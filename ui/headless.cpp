@@ -1,0 +1,56 @@
+#include "headless.h"
+
+#include <stdexcept>
+
+void THeadlessServices::ChooseFile(std::string path) {
+  FScript.push_back({std::move(path), std::nullopt});
+}
+
+void THeadlessServices::CancelFileDialog() { FScript.push_back({std::nullopt, std::nullopt}); }
+
+void THeadlessServices::Answer(TModalResult result) {
+  FScript.push_back({std::nullopt, result});
+}
+
+void THeadlessServices::ClearRecords() {
+  FFileDialogs.clear();
+  FMessages.clear();
+  FCursors.clear();
+}
+
+THeadlessServices::Step THeadlessServices::Next(const std::string& what) {
+  if (FScript.empty()) throw std::logic_error("the script has no answer for " + what);
+  Step step = std::move(FScript.front());
+  FScript.pop_front();
+  return step;
+}
+
+bool THeadlessServices::ExecuteFileDialog(TOpenDialog& dialog, bool save) {
+  FFileDialogs.push_back({save, dialog.Title(), dialog.Filter(), dialog.FilterIndex(),
+                          dialog.FileName(), dialog.DefaultExt(), dialog.Options()});
+  Step step = Next("the file dialog \"" + dialog.Title() + "\"");
+  if (step.box) throw std::logic_error("the script answers a box, but a file dialog opened");
+  if (!step.file) return false;
+  dialog.SetFileName(*step.file);
+  return true;
+}
+
+bool THeadlessServices::ExecuteOpenDialog(TOpenDialog& dialog) {
+  return ExecuteFileDialog(dialog, false);
+}
+
+bool THeadlessServices::ExecuteSaveDialog(TSaveDialog& dialog) {
+  return ExecuteFileDialog(dialog, true);
+}
+
+TModalResult THeadlessServices::ShowMessageBox(const TMessageBox& box) {
+  FMessages.push_back({box.text, box.caption, box.type, box.buttons});
+  if (box.buttons == TMsgDlgButtons(mbOK)) return mrOk;
+  Step step = Next("the box \"" + box.text + "\"");
+  if (!step.box) throw std::logic_error("the script answers a file dialog, but a box opened");
+  return *step.box;
+}
+
+void THeadlessServices::SetCursor(TCursor cursor) {
+  FCursors.push_back(cursor);
+}

@@ -1,0 +1,398 @@
+#include "wx_backend.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/fontenum.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/settings.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms.h"
+#include "services.h"
+
+namespace {
+
+wxString Wx(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+// An exception must not cross the toolkit's C frames; the library reports it
+// and the loop goes on, as the platform's loop does.
+template <class Fn>
+void Guarded(Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  }
+}
+
+wxColour Colour(TColor color) {
+  return wxSystemSettings::GetColour(color == clBtnFace ? wxSYS_COLOUR_BTNFACE
+                                                        : wxSYS_COLOUR_WINDOWTEXT);
+}
+
+wxFont FontOf(const TFont& font) {
+  // A negative height is the character height in pixels at 96 dpi.
+  int points = std::max(1, static_cast<int>(std::lround(std::abs(font.Height) * 72.0 / 96.0)));
+  wxFontInfo info(points);
+  if (wxFontEnumerator::IsValidFacename(Wx(font.Name)))
+    info.FaceName(Wx(font.Name));
+  else
+    info.Family(wxFONTFAMILY_SWISS);
+  return wxFont(info);
+}
+
+// Mirrors one control on its widget. A group box's children are made beside
+// the box, not inside it: inside, GTK would move them below the box's label
+// and off the layout's pixels. So positions are shifted by `origin`.
+class ControlPeer : public TControlPeer {
+ public:
+  ControlPeer(TControl& control, wxWindow* widget, wxPoint origin)
+      : FControl(&control), FWidget(widget), FOrigin(origin) {
+    control.SetPeer(this);
+  }
+  ~ControlPeer() override { Detach(); }
+
+  void StateChanged() override {
+    if (FControl && !FSyncing) Sync();
+  }
+  void ControlDestroyed() override { FControl = nullptr; }
+
+  void Detach() {
+    if (FControl) FControl->SetPeer(nullptr);
+    FControl = nullptr;
+  }
+  TControl* Control() const { return FControl; }
+  wxWindow* Widget() const { return FWidget; }
+
+  void Sync();
+
+ private:
+  TControl* FControl;
+  wxWindow* FWidget;
+  wxPoint FOrigin;
+  bool FSyncing = false;
+};
+
+void ControlPeer::Sync() {
+  FSyncing = true;
+  TControl& control = *FControl;
+  if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+    auto* text = static_cast<wxTextCtrl*>(FWidget);
+    if (Utf8(text->GetValue()) != edit->Text()) text->ChangeValue(Wx(edit->Text()));
+  } else {
+    if (Utf8(FWidget->GetLabel()) != control.Caption()) FWidget->SetLabel(Wx(control.Caption()));
+  }
+  if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
+    auto* box = static_cast<wxRadioBox*>(FWidget);
+    if (group->ItemIndex() >= 0 && box->GetSelection() != group->ItemIndex())
+      box->SetSelection(group->ItemIndex());
+  }
+  if (auto* label = dynamic_cast<TLabel*>(&control); label && label->AutoSize()) {
+    FWidget->InvalidateBestSize();
+    wxSize fit = FWidget->GetBestSize();
+    label->SetBounds(label->Left(), label->Top(), fit.x, fit.y);
+  }
+  FWidget->Enable(control.Enabled());
+  wxRect rect(FOrigin.x + control.Left(), FOrigin.y + control.Top(), control.Width(),
+              control.Height());
+  if (FWidget->GetRect() != rect) FWidget->SetSize(rect);
+  FSyncing = false;
+}
+
+// One realised form: its frame, and a peer for each of its controls. The
+// widgets' handlers hold it weakly: a frame may outlive it while waiting to
+// be deleted, and then reaches nothing.
+class FormPeer : public TControlPeer, public std::enable_shared_from_this<FormPeer> {
+ public:
+  static std::shared_ptr<FormPeer> Create(TForm& form);
+  ~FormPeer() override { Forget(); }
+
+  void StateChanged() override {
+    if (FForm && FFrame) FFrame->SetTitle(Wx(FForm->Caption()));
+  }
+  // The form goes first: the frame must no longer reach it.
+  void ControlDestroyed() override {
+    Forget();
+    DestroyFrame();
+  }
+
+  wxFrame* Frame() const { return FFrame; }
+  void DestroyFrame() {
+    if (FFrame) FFrame->Destroy();
+  }
+  void Forget();
+
+ private:
+  explicit FormPeer(TForm& form) : FForm(&form) {}
+  void Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin);
+  wxWindow* NewWidget(TControl& control, wxWindow* parent, wxPoint at);
+  // Runs `fn` on the peer's control while both are there.
+  template <class Fn>
+  void OnEvent(wxWindow* widget, wxEventType type, ControlPeer* peer, Fn fn);
+
+  TForm* FForm;
+  wxFrame* FFrame = nullptr;
+  std::vector<std::unique_ptr<ControlPeer>> FControls;
+};
+
+std::shared_ptr<FormPeer> FormPeer::Create(TForm& form) {
+  std::shared_ptr<FormPeer> peer(new FormPeer(form));
+  std::weak_ptr<FormPeer> weak = peer;
+  peer->FFrame = new wxFrame(nullptr, wxID_ANY, Wx(form.Caption()),
+                             wxPoint(form.Left(), form.Top()), wxSize(form.Width(), form.Height()));
+  auto* client = new wxPanel(peer->FFrame);
+  client->SetFont(FontOf(form.Font));
+  client->SetForegroundColour(Colour(form.Font.Color));
+  client->SetBackgroundColour(Colour(form.Color));
+  peer->Build(form, client, wxPoint(0, 0));
+  form.SetPeer(peer.get());
+
+  peer->FFrame->Bind(wxEVT_CLOSE_WINDOW, [weak](wxCloseEvent& event) {
+    auto self = weak.lock();
+    if (self && self->FForm)
+      Guarded([&] { self->FForm->Close(); });
+    else
+      static_cast<wxWindow*>(event.GetEventObject())->Destroy();
+  });
+  peer->FFrame->Bind(wxEVT_DESTROY, [weak](wxWindowDestroyEvent& event) {
+    auto self = weak.lock();
+    if (!self || event.GetEventObject() != self->FFrame) return;
+    self->Forget();
+    self->FFrame = nullptr;
+  });
+  return peer;
+}
+
+void FormPeer::Forget() {
+  for (auto& peer : FControls) peer->Detach();
+  if (FForm) FForm->SetPeer(nullptr);
+  FForm = nullptr;
+}
+
+template <class Fn>
+void FormPeer::OnEvent(wxWindow* widget, wxEventType type, ControlPeer* peer, Fn fn) {
+  std::weak_ptr<FormPeer> weak = weak_from_this();
+  widget->Bind(wxEventTypeTag<wxCommandEvent>(type), [weak, peer, fn](wxCommandEvent& event) {
+    auto self = weak.lock();
+    if (!self || !peer->Control()) return;
+    Guarded([&] { fn(*peer->Control(), event); });
+  });
+}
+
+// Created in tab order, which is the order the toolkit's Tab key follows; a
+// group box's children right after the box, so that they are drawn above it.
+void FormPeer::Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin) {
+  std::vector<TControl*> children = parent.Controls();
+  auto tabOrder = [](const TControl* c) {
+    auto* win = dynamic_cast<const TWinControl*>(c);
+    return win ? win->TabOrder() : -1;
+  };
+  std::stable_sort(children.begin(), children.end(),
+                   [&](const TControl* a, const TControl* b) { return tabOrder(a) < tabOrder(b); });
+  for (TControl* child : children) {
+    wxPoint at = origin + wxPoint(child->Left(), child->Top());
+    wxWindow* widget = NewWidget(*child, widgetParent, at);
+    ControlPeer* peer =
+        FControls.emplace_back(std::make_unique<ControlPeer>(*child, widget, origin)).get();
+    peer->Sync();
+    if (dynamic_cast<TRadioGroup*>(child)) {
+      OnEvent(widget, wxEVT_RADIOBOX, peer, [](TControl& c, wxCommandEvent& event) {
+        static_cast<TRadioGroup&>(c).SetItemIndex(event.GetSelection());
+      });
+    } else if (dynamic_cast<TButton*>(child)) {
+      OnEvent(widget, wxEVT_BUTTON, peer, [](TControl& c, wxCommandEvent&) { c.Click(); });
+    } else if (dynamic_cast<TEdit*>(child)) {
+      OnEvent(widget, wxEVT_TEXT, peer, [widget](TControl& c, wxCommandEvent&) {
+        c.SetText(Utf8(static_cast<wxTextCtrl*>(widget)->GetValue()));
+      });
+    } else if (auto* box = dynamic_cast<TGroupBox*>(child)) {
+      Build(*box, widgetParent, at);
+    }
+  }
+}
+
+wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
+  wxSize size(control.Width(), control.Height());
+  wxString caption = Wx(control.Caption());
+
+  if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
+    wxArrayString items;
+    for (const std::string& item : group->Items()) items.Add(Wx(item));
+    int columns = group->Columns();
+    int rows = std::max(1, (static_cast<int>(items.size()) + columns - 1) / columns);
+    // Given the rows, the box fills its columns one after the other.
+    return new wxRadioBox(parent, wxID_ANY, caption, at, size, items, rows, wxRA_SPECIFY_ROWS);
+  }
+  if (dynamic_cast<TGroupBox*>(&control)) return new wxStaticBox(parent, wxID_ANY, caption, at, size);
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    auto* widget = new wxButton(parent, wxID_ANY, caption, at, size);
+    if (button->Default()) widget->SetDefault();
+    return widget;
+  }
+  if (auto* edit = dynamic_cast<TEdit*>(&control))
+    return new wxTextCtrl(parent, wxID_ANY, Wx(edit->Text()), at, size);
+  if (dynamic_cast<TLabel*>(&control))
+    return new wxStaticText(parent, wxID_ANY, caption, at, size, wxST_NO_AUTORESIZE);
+  throw std::logic_error("no widget for " + control.Name());
+}
+
+// A filter of n pairs has 2n-1 bars.
+int FilterCount(const std::string& filter) {
+  return (static_cast<int>(std::count(filter.begin(), filter.end(), '|')) + 1) / 2;
+}
+
+// The platform's patterns ignore case, as its file names do; GTK's do not,
+// so "*.WAV" is given to it as "*.[Ww][Aa][Vv]".
+std::string NativeFilter(const std::string& filter) {
+#ifdef __WXGTK__
+  std::string native;
+  bool inPattern = false;
+  for (char c : filter) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (inPattern && letter) {
+      char upper = static_cast<char>(c & ~0x20), lower = static_cast<char>(c | 0x20);
+      native += {'[', upper, lower, ']'};
+    } else {
+      native += c;
+    }
+    if (c == '|') inPattern = !inPattern;
+  }
+  return native;
+#else
+  return filter;
+#endif
+}
+
+}  // namespace
+
+class WxServices : public TServices {
+ public:
+  ~WxServices() override {
+    for (auto& form : FForms) form->ControlDestroyed();
+  }
+
+  bool ExecuteOpenDialog(TOpenDialog& dialog) override { return ExecuteFileDialog(dialog, false); }
+  bool ExecuteSaveDialog(TSaveDialog& dialog) override { return ExecuteFileDialog(dialog, true); }
+
+  TModalResult ShowMessageBox(const TMessageBox& box) override {
+    const bool yesNo = box.buttons.Contains(mbYes) || box.buttons.Contains(mbNo);
+    long style = yesNo ? wxYES_NO | wxYES_DEFAULT : wxOK;
+    if (box.buttons.Contains(mbCancel)) style |= wxCANCEL;
+    switch (box.type) {
+      case mtWarning: style |= wxICON_WARNING; break;
+      case mtError: style |= wxICON_ERROR; break;
+      case mtInformation: style |= wxICON_INFORMATION; break;
+      case mtConfirmation: style |= wxICON_QUESTION; break;
+      case mtCustom: break;
+    }
+    wxMessageDialog dialog(ActiveFrame(), Wx(box.text), Wx(box.caption), style);
+    switch (dialog.ShowModal()) {
+      case wxID_YES: return mrYes;
+      case wxID_NO: return mrNo;
+      case wxID_OK: return mrOk;
+      default:
+        // Esc and the title bar answer with the cancel button: No when there is no Cancel.
+        if (!box.buttons.Contains(mbCancel) && box.buttons.Contains(mbNo)) return mrNo;
+        return mrCancel;
+    }
+  }
+
+  void SetCursor(TCursor cursor) override {
+    bool busy = cursor == crHourGlass;
+    if (busy == FBusy) return;
+    FBusy = busy;
+    if (busy)
+      wxBeginBusyCursor();
+    else
+      wxEndBusyCursor();
+  }
+
+  void ShowForm(TForm& form) override {
+    wxFrame* frame = Realize(form).Frame();
+    if (auto* app = dynamic_cast<TApplication*>(form.Owner()); app && app->MainForm() == &form)
+      wxTheApp->SetTopWindow(frame);
+    frame->Show();
+  }
+
+  void CloseForm(TForm& form) override {
+    if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->DestroyFrame();
+  }
+
+  void Run(TApplication& application) override {
+    wxTheApp->SetAppDisplayName(Wx(application.Title()));
+    wxTheApp->MainLoop();
+  }
+
+  FormPeer& Realize(TForm& form) {
+    if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) return *peer;
+    return *FForms.emplace_back(FormPeer::Create(form));
+  }
+
+ private:
+  static wxWindow* ActiveFrame() {
+    wxWindow* active = wxGetActiveWindow();
+    return active ? wxGetTopLevelParent(active) : wxTheApp->GetTopWindow();
+  }
+
+  bool ExecuteFileDialog(TOpenDialog& dialog, bool save) {
+    long style = save ? wxFD_SAVE : wxFD_OPEN;
+    if (dialog.Options() & ofOverwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
+    if (dialog.Options() & ofFileMustExist) style |= wxFD_FILE_MUST_EXIST;
+    if (!(dialog.Options() & ofNoChangeDir)) style |= wxFD_CHANGE_DIR;
+    wxFileDialog native(ActiveFrame(), Wx(dialog.Title()), wxEmptyString, wxEmptyString,
+                        Wx(NativeFilter(dialog.Filter())), style);
+    if (!dialog.FileName().empty()) {
+      std::filesystem::path path(std::u8string(dialog.FileName().begin(), dialog.FileName().end()));
+      auto absolute = std::filesystem::absolute(path).u8string();
+      native.SetPath(Wx(std::string(absolute.begin(), absolute.end())));
+    }
+    int filters = FilterCount(dialog.Filter());
+    if (filters > 0) native.SetFilterIndex(std::clamp(dialog.FilterIndex() - 1, 0, filters - 1));
+    if (native.ShowModal() != wxID_OK) return false;
+    dialog.SetFileName(Utf8(native.GetPath()));
+    if (filters > 0) dialog.SetFilterIndex(native.GetFilterIndex() + 1);
+    return true;
+  }
+
+  std::vector<std::shared_ptr<FormPeer>> FForms;
+  bool FBusy = false;
+};
+
+TWxBackend::TWxBackend(int& argc, char** argv) {
+  wxApp::SetInstance(new wxApp);
+  if (!wxEntryStart(argc, argv)) throw std::runtime_error("cannot open the display");
+  wxTheApp->CallOnInit();
+  FServices = std::make_unique<WxServices>();
+  InstallServices(FServices.get());
+}
+
+TWxBackend::~TWxBackend() {
+  InstallServices(nullptr);
+  FServices.reset();
+  wxEntryCleanup();
+}
+
+wxWindow* WxWidgetOf(const TControl& control) {
+  if (auto* peer = dynamic_cast<ControlPeer*>(control.Peer())) return peer->Widget();
+  if (auto* peer = dynamic_cast<FormPeer*>(control.Peer())) return peer->Frame();
+  return nullptr;
+}

@@ -1,0 +1,23 @@
+// The backend that shows the class library's forms as native wxWidgets windows.
+#pragma once
+
+#include <memory>
+
+class TControl;
+class wxWindow;
+
+class TWxBackend {
+ public:
+  // Starts wxWidgets and installs itself; throws std::runtime_error when no
+  // display can be opened.
+  TWxBackend(int& argc, char** argv);
+  ~TWxBackend();
+  TWxBackend(const TWxBackend&) = delete;
+  TWxBackend& operator=(const TWxBackend&) = delete;
+
+ private:
+  std::unique_ptr<class WxServices> FServices;
+};
+
+// The widget showing `control` (a form's is its frame); nullptr while none does.
+wxWindow* WxWidgetOf(const TControl& control);

@@ -1,0 +1,40 @@
+// The main window: the choice of conversion, the two paths and the convert command.
+#pragma once
+
+#include "controls.h"
+#include "convert.h"
+#include "dialogs.h"
+#include "forms.h"
+
+class TForm1 : public TForm {
+ public:  // published: the layout names these
+  TOpenDialog* OpenDialog = Published<TOpenDialog>("OpenDialog");
+  TSaveDialog* SaveDialog = Published<TSaveDialog>("SaveDialog");
+  TRadioGroup* rg_Mode = Published<TRadioGroup>("rg_Mode");
+  TGroupBox* GroupBox1 = Published<TGroupBox>("GroupBox1");
+  TButton* btn_Infile = Published<TButton>("btn_Infile");
+  TButton* btn_Outfile = Published<TButton>("btn_Outfile");
+  TLabel* lbl_Infile = Published<TLabel>("lbl_Infile");
+  TLabel* lbl_Outfile = Published<TLabel>("lbl_Outfile");
+  TEdit* edt_Infile = Published<TEdit>("edt_Infile");
+  TEdit* edt_Outfile = Published<TEdit>("edt_Outfile");
+  TButton* btn_Convert = Published<TButton>("btn_Convert");
+  TButton* btn_Exit = Published<TButton>("btn_Exit");
+
+  void btn_InfileClick(TObject* Sender);
+  void btn_OutfileClick(TObject* Sender);
+  void rg_ModeClick(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void btn_ConvertClick(TObject* Sender);
+  void btn_ExitClick(TObject* Sender);
+  void edt_InfileChange(TObject* Sender);
+
+ private:
+  bool FToWav;  // true: device message file -> WAV
+  DeviceFormat FDevice;
+
+ public:
+  explicit TForm1(TComponent* Owner);
+};
+
+extern TForm1* Form1;
