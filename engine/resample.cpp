@@ -1,6 +1,7 @@
 #include "resample.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "adpcm.h"
@@ -137,9 +138,17 @@ class FrameSource {
 
 // Encoders put the code of one sample at `out` and return where the next
 // byte goes.
+// The code depends on the sample's top 12 bits alone, so one lookup in a
+// table that the codec fills at compile time gives it.
+constexpr auto kALawCodes = [] {
+  std::array<std::uint8_t, 4096> codes{};
+  for (int i = 0; i < 4096; ++i) codes[i] = ALawCompressSample(static_cast<std::int16_t>(i << 4));
+  return codes;
+}();
+
 struct ALawEncoder {
   std::uint8_t* operator()(std::int16_t sample, std::uint8_t* out) {
-    *out = ALawCompressSample(sample);
+    *out = kALawCodes[static_cast<std::uint16_t>(sample) >> 4];
     return out + 1;
   }
 };
@@ -218,14 +227,15 @@ template <bool PassThrough, class Sink>
       if (!frames.NextBlock(values, count)) return frames.Failure();
       next = 0;
     }
-    // Locals keep the loop's state in registers; the sink's byte stores may alias memory.
-    for (const double* value = values + next; next < count && remaining > 0; ++next, ++value) {
+    const double* end = values + std::min<std::uint32_t>(count - next, remaining) + next;
+    for (const double* value = values + next; value != end; ++value) {
       --remaining;
       earlierValue = laterValue;
       laterValue = *value;
       if (progress.Check(remaining) && writer.Failed()) return convWriteError;
       step();
     }
+    next = static_cast<int>(end - values);
   }
   return convOk;
 }
