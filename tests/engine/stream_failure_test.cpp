@@ -23,7 +23,7 @@ ssize_t FakeRead(void* cookie, char* buffer, size_t size) {
   }
   std::size_t available = in->position < in->content.size() ? in->content.size() - in->position : 0;
   std::size_t n = std::min({size, available, in->failReadsAfter - in->position});
-  std::memcpy(buffer, in->content.data() + in->position, n);
+  if (n > 0) std::memcpy(buffer, in->content.data() + in->position, n);
   in->position += n;
   return static_cast<ssize_t>(n);
 }
