@@ -1,0 +1,39 @@
+// ReadWavHeader alone, then the first frames it promises.
+#include <cstdint>
+#include <cstring>
+
+#include "memory_streams.h"
+#include "wav_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InputFile in(data, size);
+  WavFormat format;
+  std::uint32_t frameCount = 0;
+  const ConvResult r = ReadWavHeader(in.get(), format, frameCount);
+  FUZZ_CHECK(r == convOk || r == convNotWav || r == convUnknownCodec || r == convDamaged);
+  const bool riffWave =
+      size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
+  FUZZ_CHECK((r == convNotWav) == !riffWave);
+  if (r != convOk) return 0;
+
+  FUZZ_CHECK(format.formatTag == 1);
+  FUZZ_CHECK(format.blockAlign == 1 || format.blockAlign == 2 || format.blockAlign == 4);
+  FUZZ_CHECK(format.sampleRate != 0);
+  FUZZ_CHECK(frameCount >= 1);
+
+  // The stream stands just after a "data" chunk header.
+  const long at = std::ftell(in.get());
+  FUZZ_CHECK(at >= 20 && static_cast<std::size_t>(at) <= size);
+  FUZZ_CHECK(std::memcmp(data + at - 8, "data", 4) == 0);
+
+  // Frames are read until the promised count or the bytes run out, whichever comes first.
+  const std::size_t whole = (size - at) / format.blockAlign;
+  for (std::uint32_t i = 0; i < frameCount && i < 64; ++i) {
+    double value = 0;
+    const ConvResult f = ReadWavFrame(in.get(), format, value);
+    FUZZ_CHECK(f == (i < whole ? convOk : convDamaged));
+    if (f != convOk) break;
+    FUZZ_CHECK(value >= -65536 && value <= 65534 && value == static_cast<std::int32_t>(value));
+  }
+  return 0;
+}
