@@ -224,6 +224,8 @@ template <bool PassThrough, class Sink>
   step();
   while (remaining > 0) {
     if (next == count) {
+      // A full disk stops the work within a block, whatever the input claims.
+      if (writer.Failed()) return convWriteError;
       if (!frames.NextBlock(values, count)) return frames.Failure();
       next = 0;
     }
@@ -232,7 +234,7 @@ template <bool PassThrough, class Sink>
       --remaining;
       earlierValue = laterValue;
       laterValue = *value;
-      if (progress.Check(remaining) && writer.Failed()) return convWriteError;
+      progress.Check(remaining);
       step();
     }
     next = static_cast<int>(end - values);
@@ -286,9 +288,9 @@ ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, A
                : Resample<false>(frames, encoder, format.sampleRate, frameCount, writer, log);
   };
   ConvResult result = device == dfTR62XX ? run(AdpcmEncoder(adpcm)) : run(ALawEncoder());
-  // What was produced before a damaged frame stays in the output.
-  bool written = writer.Finish();
-  if (result == convOk && !written) result = convWriteError;
+  // What was produced before a damaged frame stays in the output. A failed
+  // write is named before anything else: the output is lost either way.
+  if (!writer.Finish()) result = convWriteError;
   totalSeconds = frameCount / format.sampleRate;
   return result;
 }

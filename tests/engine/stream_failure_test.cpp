@@ -150,6 +150,8 @@ TEST(StreamFailure, FullDiskIsAWriteError) {
       {Bytes(1000000), 1},
       {Pcm16Wav(8000, 1, std::vector<std::int16_t>(10, 100)), 0},
       {Pcm16Wav(8000, 1, std::vector<std::int16_t>(300000, 100)), 0},
+      // A data size that claims far more than the file holds: the full disk is still named.
+      {WavImage().Riff().Format(1, 1, 8000, 2, 16).ChunkHeader("data", 0x7FFFF000).Raw(Bytes(600000, 1)).bytes(), 0},
   };
   for (const Case& c : cases) {
     for (int device : {dfTR62XX, dfMB17X}) {
