@@ -175,6 +175,29 @@ TEST(Msgwav, ReplacesAnExistingOutputOnlyWithF) {
   EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav"));
 }
 
+TEST(Msgwav, LeavesFilesAndDirectoriesItMayNotWriteAsTheyAre) {
+  TestDir dir;
+  chmod(dir.path().c_str(), 0777);
+  dir.Write("a.wav", kWav1000);
+  dir.Write("a.tr", "old");
+  chmod((dir / "a.tr").c_str(), 0444);
+  mkdir((dir / "ro").c_str(), 0555);
+
+  RunResult skipped = RunMsgwav({"a.wav", "a.tr"}, dir.path(), RunAs::OrdinaryUser);
+  EXPECT_EQ(skipped.status, 1);
+  EXPECT_EQ(skipped.err, "msgwav: a.tr already exists; -f replaces it\n");
+  RunResult refused = RunMsgwav({"-f", "a.wav", "a.tr"}, dir.path(), RunAs::OrdinaryUser);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "msgwav: Не удается открыть файл a.tr.\n");
+  RunResult noDirectory = RunMsgwav({"a.wav", "ro/a.tr"}, dir.path(), RunAs::OrdinaryUser);
+  EXPECT_EQ(noDirectory.status, 1);
+  EXPECT_EQ(noDirectory.err, "msgwav: Не удается открыть файл ro/a.tr.\n");
+
+  EXPECT_EQ(dir.Read("a.tr"), "old");
+  EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav", "ro"));
+  EXPECT_THAT(dir.List("ro"), IsEmpty());
+}
+
 TEST(Msgwav, CreatesANewOutputAsFopenWould) {
   TestDir dir;
   dir.Write("a.wav", kWav1000);

@@ -1,6 +1,7 @@
 #include "run_msgwav.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd) {
+RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, RunAs as) {
   int out = memfd_create("msgwav-out", 0);
   int err = memfd_create("msgwav-err", 0);
   std::vector<char*> argv{const_cast<char*>(MSGWAV_EXE)};
@@ -32,6 +33,11 @@ RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd
   if (child == 0) {
     int in = open("/dev/null", O_RDONLY);
     if (chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    constexpr uid_t kNobody = 65534;
+    if (as == RunAs::OrdinaryUser && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      _exit(127);
+    }
     execv(MSGWAV_EXE, argv.data());
     _exit(127);
   }

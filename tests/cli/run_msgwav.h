@@ -10,5 +10,10 @@ struct RunResult {
   std::string err;
 };
 
+enum class RunAs {
+  Me,
+  OrdinaryUser,  // user nobody when the tests run as root, who may write anything
+};
+
 // Runs msgwav with `args` in the directory `cwd`, standard input empty.
-RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd);
+RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, RunAs as = RunAs::Me);
