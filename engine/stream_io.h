@@ -44,24 +44,13 @@ inline std::int64_t Tell(std::FILE* f) {
 #endif
 }
 
-// Collects output bytes on the stack and hands them to the stream a block
-// at a time; a failed write is remembered, not retried.
+// Collects small pieces of output and hands them to the stream a block at a
+// time; a failed write is remembered, not retried.
 class BlockWriter {
  public:
   explicit BlockWriter(std::FILE* stream) : stream_(stream) {}
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
-
-  void Put(std::uint8_t byte) {
-    if (used_ == sizeof buffer_) Drain();
-    buffer_[used_++] = byte;
-  }
-
-  void PutSample(std::int16_t sample) {
-    if (used_ + 2 > sizeof buffer_) Drain();
-    StoreU16(buffer_ + used_, static_cast<std::uint16_t>(sample));
-    used_ += 2;
-  }
 
   // Blocks as large as the buffer go straight to the stream.
   void PutBytes(const void* bytes, std::size_t count) {
