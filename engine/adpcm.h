@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "convert.h"
@@ -33,7 +34,7 @@ inline constexpr std::array<std::int8_t, 16> AdpcmIndexTable = {
 namespace adpcm_detail {
 
 // The predictor is clamped to -32767..32767, not -32768, in both directions.
-inline void Advance(AdpcmState& state, std::int32_t predicted, unsigned code) {
+constexpr void Advance(AdpcmState& state, std::int32_t predicted, unsigned code) {
   if (predicted > 32767) predicted = 32767;
   if (predicted < -32767) predicted = -32767;
   std::int32_t index = state.index + AdpcmIndexTable[code];
@@ -47,7 +48,7 @@ inline void Advance(AdpcmState& state, std::int32_t predicted, unsigned code) {
 
 // Predicts from what the device will play, so the encoder's state always
 // equals the state a decoder reaches from the emitted codes.
-inline std::uint8_t AdpcmEncodeSample(std::int16_t sample, AdpcmState& state) {
+constexpr std::uint8_t AdpcmEncodeSample(std::int16_t sample, AdpcmState& state) {
   std::int32_t step = AdpcmStepTable[state.index];
   std::int32_t predicted = state.predicted;
   std::int32_t diff = sample - predicted;
@@ -79,7 +80,7 @@ inline std::uint8_t AdpcmEncodeSample(std::int16_t sample, AdpcmState& state) {
 }
 
 // `code` must lie within 0..15.
-inline std::int32_t AdpcmDecodeSample(std::uint8_t code, AdpcmState& state) {
+constexpr std::int32_t AdpcmDecodeSample(std::uint8_t code, AdpcmState& state) {
   std::int32_t step = AdpcmStepTable[state.index];
   std::int32_t increment = step >> 3;
   if (code & 4) increment += step;
@@ -88,4 +89,46 @@ inline std::int32_t AdpcmDecodeSample(std::uint8_t code, AdpcmState& state) {
   std::int32_t predicted = state.predicted + ((code & 8) ? -increment : increment);
   adpcm_detail::Advance(state, predicted, code);
   return state.predicted;
+}
+
+namespace adpcm_detail {
+
+// The signed move of the predicted value for each step index and code, read
+// off the decoder itself from a start where the clamp cannot act.
+inline constexpr auto kDecodeDeltas = [] {
+  std::array<std::array<std::int32_t, 16>, kAdpcmSteps> deltas{};
+  for (int index = 0; index < kAdpcmSteps; ++index) {
+    for (unsigned code = 0; code < 16; ++code) {
+      std::int16_t start = (code & 8) ? 32767 : -32767;
+      AdpcmState state;
+      state.predicted = start;
+      state.index = index;
+      deltas[index][code] = AdpcmDecodeSample(static_cast<std::uint8_t>(code), state) - start;
+    }
+  }
+  return deltas;
+}();
+
+}  // namespace adpcm_detail
+
+// Decodes `count` bytes, high nibble first, into 2 * `count` samples. The
+// same samples and state as AdpcmDecodeSample code by code, with the
+// predictor's chain down to one addition and a clamp.
+inline void AdpcmDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::int16_t* samples,
+                             AdpcmState& state) {
+  std::int32_t predicted = state.predicted;
+  std::int32_t index = state.index;
+  auto decode = [&](unsigned code) {
+    predicted += adpcm_detail::kDecodeDeltas[index][code];
+    predicted = predicted > 32767 ? 32767 : predicted < -32767 ? -32767 : predicted;
+    index += AdpcmIndexTable[code];
+    index = index < 0 ? 0 : index > kAdpcmSteps - 1 ? kAdpcmSteps - 1 : index;
+    return static_cast<std::int16_t>(predicted);
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    samples[2 * i] = decode(bytes[i] >> 4);
+    samples[2 * i + 1] = decode(bytes[i] & 0x0F);
+  }
+  state.predicted = static_cast<std::int16_t>(predicted);
+  state.index = index;
 }

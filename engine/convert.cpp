@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -19,7 +20,7 @@ namespace {
 constexpr std::uint32_t kDeviceRate = 8000;
 constexpr std::uint32_t kWavHeaderSize = 44;
 constexpr std::uint64_t kMaxField = UINT32_MAX;
-constexpr std::size_t kDeviceBlock = 8192;  // input bytes decoded at a time
+constexpr std::size_t kDeviceBlock = 32768;  // input bytes decoded at a time
 
 // Every code's sample, computed once at compile time by the codec itself.
 constexpr auto kALawExpanded = [] {
@@ -60,6 +61,17 @@ ConvResult MeasureSamples(std::FILE* input, bool adpcmFile, std::uint32_t& sampl
   return convOk;
 }
 
+// WAV samples are little-endian whatever the machine.
+void PutSamples(BlockWriter& writer, std::int16_t* samples, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::size_t i = 0; i < count; ++i) {
+      auto v = static_cast<std::uint16_t>(samples[i]);
+      samples[i] = static_cast<std::int16_t>(v >> 8 | v << 8);
+    }
+  }
+  writer.PutBytes(samples, count * sizeof *samples);
+}
+
 ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
                               std::uint32_t& totalSeconds) {
   const bool adpcmFile = device == dfTR62XX;
@@ -70,31 +82,22 @@ ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, A
   BlockWriter writer(output);
   PutWavHeader(writer, total);
   log.Opening();
-  Progress progress(log, total / 200 * 2);
+  Progress progress(log, total, total / 200 * 2);
   const std::uint32_t perByte = adpcmFile ? 2 : 1;
   std::uint32_t remaining = total;
-  AdpcmState state = adpcm;  // a local, so that stores into `samples` cannot touch it
   while (remaining > 0) {
     std::uint8_t codes[kDeviceBlock];
-    std::uint8_t samples[kDeviceBlock * 4];
-    std::uint8_t* sample = samples;
-    auto put = [&sample](std::int32_t value) {
-      engine_io::StoreU16(sample, static_cast<std::uint16_t>(value));
-      sample += 2;
-    };
+    std::int16_t samples[kDeviceBlock * 2];
     std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
     std::size_t got = std::fread(codes, 1, wanted, input);
-    for (std::size_t i = 0; i < got; ++i) {
-      if (adpcmFile) {
-        put(AdpcmDecodeSample(codes[i] >> 4, state));
-        put(AdpcmDecodeSample(codes[i] & 0x0F, state));
-      } else {
-        put(kALawExpanded[codes[i]]);
-      }
-      remaining -= perByte;
-      progress.Check(remaining);
+    if (adpcmFile) {
+      AdpcmDecodeBlock(codes, got, samples, adpcm);
+    } else {
+      for (std::size_t i = 0; i < got; ++i) samples[i] = kALawExpanded[codes[i]];
     }
-    writer.PutBytes(samples, static_cast<std::size_t>(sample - samples));
+    PutSamples(writer, samples, got * perByte);
+    remaining -= static_cast<std::uint32_t>(got) * perByte;
+    progress.Reach(remaining);
     // The input shrank or failed while it was read.
     if (got < wanted) {
       writer.Finish();

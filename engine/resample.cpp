@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "adpcm.h"
 #include "alaw.h"
+#include "input_clock.h"
 #include "wav_reader.h"
 
 using engine_io::BlockWriter;
@@ -16,13 +18,16 @@ namespace {
 
 constexpr std::uint32_t kDeviceRate = 8000;
 constexpr double kPeriodOut = 0.000125;  // the double nearest to 1/8000
-constexpr int kBlockFrames = 4096;
-constexpr int kHistory = kFirTaps - 1;
-constexpr std::size_t kStagedBytes = 8192;  // raw values carried from one block to the next
+// Frames read at a time: 64 KiB of 16-bit stereo, where reading costs least.
+constexpr int kBlockFrames = 16384;
+constexpr std::size_t kStagedBytes = 8192;
 
 // Decoding a block of frames, specialised by layout. A channel's bytes beyond
-// the frame count as zero, as they would in a frame buffer of its own.
-using DecodeBlockFn = void (*)(const std::uint8_t* bytes, int frames, double* values);
+// the frame count as zero, as they would in a frame buffer of its own. The
+// block is read into 16-bit words so that whole 16-bit channels can be
+// loaded as such.
+template <class Value>
+using DecodeBlockFn = void (*)(const std::int16_t* words, int frames, Value* values);
 
 template <unsigned BlockAlign, bool Wide>
 std::int32_t Channel(const std::uint8_t* frame, unsigned offset) {
@@ -34,106 +39,230 @@ std::int32_t Channel(const std::uint8_t* frame, unsigned offset) {
   }
 }
 
-template <unsigned BlockAlign, bool Stereo, bool Wide>
-void DecodeBlock(const std::uint8_t* bytes, int frames, double* values) {
-  for (int i = 0; i < frames; ++i, bytes += BlockAlign) {
-    std::int32_t value = Channel<BlockAlign, Wide>(bytes, 0);
-    if constexpr (Stereo) value += Channel<BlockAlign, Wide>(bytes, BlockAlign / 2);
-    values[i] = value;
-  }
-}
-
-// One filtered value per frame from `from` to `to`, each from the 16 raw
-// values ending at it. The frames are independent, so the loop runs across
-// them with vector instructions where the processor has them; each value is
-// still summed in the same order.
+template <unsigned BlockAlign, bool Stereo, bool Wide, class Value>
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void FilterBlock(const FirRow& c, const double* history, int from, int to, double* values) {
-  for (int i = from; i < to; ++i) values[i] = FilterValue(c, history + i);
+void DecodeBlock(const std::int16_t* words, int frames, Value* values) {
+  constexpr unsigned kChannels = Stereo ? 2 : 1;
+  if constexpr (Wide && BlockAlign == 2 * kChannels && std::endian::native == std::endian::little) {
+    for (int i = 0; i < frames; ++i) {
+      std::int32_t value = words[kChannels * i];
+      if constexpr (Stereo) value += words[kChannels * i + 1];
+      values[i] = static_cast<Value>(value);
+    }
+  } else {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(words);
+    for (int i = 0; i < frames; ++i, bytes += BlockAlign) {
+      std::int32_t value = Channel<BlockAlign, Wide>(bytes, 0);
+      if constexpr (Stereo) value += Channel<BlockAlign, Wide>(bytes, BlockAlign / 2);
+      values[i] = static_cast<Value>(value);
+    }
+  }
 }
 
-template <unsigned BlockAlign>
-DecodeBlockFn ChooseDecoder(bool stereo, bool wide) {
-  if (stereo) return wide ? DecodeBlock<BlockAlign, true, true> : DecodeBlock<BlockAlign, true, false>;
-  return wide ? DecodeBlock<BlockAlign, false, true> : DecodeBlock<BlockAlign, false, false>;
+template <unsigned BlockAlign, class Value>
+DecodeBlockFn<Value> ChooseDecoder(bool stereo, bool wide) {
+  if (stereo) return wide ? DecodeBlock<BlockAlign, true, true, Value> : DecodeBlock<BlockAlign, true, false, Value>;
+  return wide ? DecodeBlock<BlockAlign, false, true, Value> : DecodeBlock<BlockAlign, false, false, Value>;
 }
 
-DecodeBlockFn ChooseDecoder(const WavFormat& format) {
+template <class Value>
+DecodeBlockFn<Value> ChooseDecoder(const WavFormat& format) {
   bool stereo = format.channels == 2;
   bool wide = format.bitsPerSample > 8;
   switch (format.blockAlign) {
-    case 1: return ChooseDecoder<1>(stereo, wide);
-    case 2: return ChooseDecoder<2>(stereo, wide);
-    default: return ChooseDecoder<4>(stereo, wide);
+    case 1: return ChooseDecoder<1, Value>(stereo, wide);
+    case 2: return ChooseDecoder<2, Value>(stereo, wide);
+    default: return ChooseDecoder<4, Value>(stereo, wide);
   }
 }
 
-// Hands out, frame by frame, the values that enter the interpolator: frames
-// 0 and 1 raw, later frames filtered when a filter is on. Reads and filters a
-// block at a time; the frames' sums are independent, so a block gives the
-// same values as one frame at a time.
-class FrameSource {
+// Reads the data chunk a block of whole frames at a time and decodes each
+// frame to its mixed value.
+template <class Value>
+class FrameReader {
  public:
-  FrameSource(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, const FirRow* filter)
-      : input_(input),
-        blockAlign_(format.blockAlign),
-        unread_(frameCount),
-        filter_(filter),
-        decode_(ChooseDecoder(format)) {}
+  FrameReader(std::FILE* input, const WavFormat& format, std::uint32_t frameCount)
+      : input_(input), blockAlign_(format.blockAlign), unread_(frameCount), decode_(ChooseDecoder<Value>(format)) {}
 
-  // The next block of values; false when no whole frame is left to read,
-  // and Failure() tells why.
-  bool NextBlock(const double*& values, int& count) {
-    if (!Refill()) return false;
-    values = values_;
-    count = count_;
-    return true;
-  }
-
-  ConvResult Failure() const { return failure_ == convOk ? convDamaged : failure_; }
-
- private:
-  bool Refill() {
-    if (failure_ != convOk || unread_ == 0) return false;
+  // Up to kBlockFrames values; 0 when no whole frame is left to read, and
+  // then Result() tells why.
+  int Read(Value* values) {
+    if (failure_ != convOk || unread_ == 0) return 0;
     std::size_t wanted = std::min<std::uint32_t>(unread_, kBlockFrames) * blockAlign_;
-    std::size_t got = std::fread(bytes_, 1, wanted, input_);
+    std::size_t got = std::fread(words_, 1, wanted, input_);
     int frames = static_cast<int>(got / blockAlign_);
     unread_ -= frames;
-    // The frames before a short read still count; the failure shows at the next refill.
+    // The frames before a short read still count; the failure shows at the next read.
     if (got < wanted) failure_ = std::ferror(input_) ? convReadError : convDamaged;
-    if (frames == 0) return false;
-
-    if (!filter_) {
-      decode_(bytes_, frames, values_);
-    } else {
-      double* fresh = history_ + kHistory;
-      decode_(bytes_, frames, fresh);
-      int first = 0;
-      // Frames 0 and 1 pass raw and never enter the filter's history.
-      for (; first < frames && started_ < 2; ++first, ++started_) {
-        values_[first] = fresh[first];
-        fresh[first] = 0.0;
-      }
-      FilterBlock(*filter_, history_, first, frames, values_);
-      std::memmove(history_, history_ + frames, kHistory * sizeof(double));
-    }
-    count_ = frames;
-    return true;
+    decode_(words_, frames, values);
+    return frames;
   }
 
+  std::uint32_t Unread() const { return unread_; }
+  // convOk once every frame has been read.
+  ConvResult Result() const { return failure_; }
+
+ private:
   std::FILE* input_;
   unsigned blockAlign_;
   std::uint32_t unread_;
-  const FirRow* filter_;
-  DecodeBlockFn decode_;
+  DecodeBlockFn<Value> decode_;
   ConvResult failure_ = convOk;
-  int started_ = 0;  // frames handed to the filter stage so far, up to 2
-  int count_ = 0;
-  std::uint8_t bytes_[kBlockFrames * kMaxBlockAlign];
-  double history_[kHistory + kBlockFrames] = {};  // the raw values before and in the block
-  double values_[kBlockFrames];
+  std::int16_t words_[kBlockFrames * kMaxBlockAlign / 2];
+};
+
+// Output samples are made a batch at a time, in stages that each run
+// across the batch: where each sample falls, the values it falls between,
+// the interpolation. The samples of a batch are independent, so each stage
+// keeps the processor busy where one sample at a time would wait on the
+// one before.
+constexpr int kBatch = 64;
+
+struct Batch {
+  int size = 0;
+  std::uint64_t later[kBatch];  // the frame at or after the sample's instant
+  double clockIn[kBatch];       // that frame's instant
+  double clockOut[kBatch];      // the sample's instant
+  double values[kBatch][2];     // the earlier and the later frame's value
+  std::int16_t samples[kBatch];
+};
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void InterpolateBatch(Batch& batch, double periodIn) {
+  for (int i = 0; i < batch.size; ++i) {
+    double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;  // weight of earlierValue
+    double value = (1 - e) * batch.values[i][1] + e * batch.values[i][0];
+    // ToSample's saturation and truncation, in a form that vectorises.
+    batch.samples[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(std::clamp(value, -32768.0, 32767.0)));
+  }
+}
+
+// The filtered values of the two frames each sample falls between, from the
+// 17 raw values ending at the later one; `raw` holds frame n at raw[n]. Two
+// samples at a time, four sums side by side, each summing its terms in
+// FilterValue's order.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FilterBatch(const FirRow& row, const double* raw, Batch& batch) {
+  int i = 0;
+#if defined(__GNUC__)
+  using Double2 = double __attribute__((vector_size(16)));
+  using Double4 = double __attribute__((vector_size(32)));
+  // Two neighbouring raw values of each of the two samples.
+  auto load = [](const double* a, const double* b, Double4& both) {
+    Double2 low, high;
+    std::memcpy(&low, a, sizeof low);
+    std::memcpy(&high, b, sizeof high);
+    both = __builtin_shufflevector(low, high, 0, 1, 2, 3);
+  };
+  Double4 c[kFirTaps / 2];
+  for (int k = 0; k < kFirTaps / 2; ++k) c[k] = Double4{row[k], row[k], row[k], row[k]};
+  for (; i + 1 < batch.size; i += 2) {
+    const double* a = raw + batch.later[i] - kFirTaps;
+    const double* b = raw + batch.later[i + 1] - kFirTaps;
+    Double4 sum = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < kFirTaps / 2; ++k) {
+      Double4 older, newer;
+      load(a + k, b + k, older);
+      load(a + kFirTaps - 1 - k, b + kFirTaps - 1 - k, newer);
+      sum += (older + newer) * c[k];
+    }
+    std::memcpy(batch.values[i], &sum, sizeof sum);
+  }
+#endif
+  for (; i < batch.size; ++i) {
+    const double* a = raw + batch.later[i] - kFirTaps;
+    batch.values[i][0] = FilterValue(row, a);
+    batch.values[i][1] = FilterValue(row, a + 1);
+  }
+}
+
+// Keeps the raw values the filter reaches back to and hands out the values
+// that enter the interpolator: frames 0 and 1 raw, later frames filtered when
+// a filter is on. Only the frames an output sample falls between are ever
+// filtered; at 44.1 kHz that is one frame in three.
+class FrameWindow {
+ public:
+  FrameWindow(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, const FirRow* filter)
+      : reader_(input, format, frameCount), filter_(filter), oneFrame_(frameCount == 1) {}
+
+  // Reads the next block; false when no whole frame is left.
+  bool Next() {
+    if (read_ > 0) {
+      std::memmove(window_, window_ + fresh_, kCarry * sizeof(double));
+      origin_ += fresh_;
+    }
+    fresh_ = reader_.Read(window_ + kCarry);
+    if (fresh_ == 0) return false;
+    // Frames 0 and 1 enter the interpolator raw and the filter's history as 0.
+    for (int i = 0; i < fresh_ && read_ + i < 2; ++i) {
+      head_[read_ + i] = window_[kCarry + i];
+      if (filter_) window_[kCarry + i] = 0.0;
+    }
+    read_ += fresh_;
+    // A one-frame file has its frame at both ends of the interval.
+    if (oneFrame_) head_[1] = head_[0];
+    return true;
+  }
+
+  std::uint64_t FramesRead() const { return read_; }
+  // The newest frame an output sample may fall before.
+  std::uint64_t Last() const { return oneFrame_ ? 1 : read_ - 1; }
+  std::uint32_t Unread() const { return reader_.Unread(); }
+  ConvResult Result() const { return reader_.Result(); }
+
+  // The values of the frames each sample of the batch falls between.
+  template <bool Filtered>
+  void Values(Batch& batch) const {
+    if (Filtered && batch.size > 0 && batch.later[0] >= 3) {
+      FilterBatch(*filter_, window_ - origin_, batch);
+      return;
+    }
+    for (int i = 0; i < batch.size; ++i) Pair<Filtered>(batch.later[i], batch.values[i][0], batch.values[i][1]);
+  }
+
+  // The values of frames `later` - 1 and `later`, which must lie in the
+  // newest block or the 16 frames before it.
+  template <bool Filtered>
+  void Pair(std::uint64_t later, double& earlierValue, double& laterValue) const {
+    const double* raw = window_ + (static_cast<std::int64_t>(later) - origin_);
+    if (later >= 3) {
+      if constexpr (Filtered) {
+        earlierValue = FilterValue(*filter_, raw - kFirTaps);
+        laterValue = FilterValue(*filter_, raw - (kFirTaps - 1));
+      } else {
+        earlierValue = raw[-1];
+        laterValue = raw[0];
+      }
+    } else if (later == 2) {
+      earlierValue = head_[1];
+      if constexpr (Filtered) {
+        laterValue = FilterValue(*filter_, raw - (kFirTaps - 1));
+      } else {
+        laterValue = raw[0];
+      }
+    } else {
+      earlierValue = head_[0];
+      laterValue = head_[1];
+    }
+  }
+
+ private:
+  static constexpr int kCarry = kFirTaps;  // the earlier frame's filter reaches 16 frames back
+
+  FrameReader<double> reader_;
+  const FirRow* filter_;
+  bool oneFrame_;
+  std::uint64_t read_ = 0;  // frames read so far
+  int fresh_ = 0;           // frames in the newest block
+  std::int64_t origin_ = -kCarry;  // the frame at window_[0]
+  double head_[2] = {};
+  double window_[kCarry + kBlockFrames] = {};  // raw values, frames before the file as 0
 };
 
 // Encoders put the code of one sample at `out` and return where the next
@@ -175,78 +304,92 @@ class AdpcmEncoder {
   bool highFilled_ = false;
 };
 
-// Inlined into its one caller, so that the staging cursor stays a register.
-template <bool PassThrough, class Sink>
-[[gnu::always_inline]] inline ConvResult ResampleInto(FrameSource& frames, Sink& sink, std::uint32_t sampleRate, std::uint32_t frameCount,
-                        BlockWriter& writer, Log& log) {
-  const double periodIn = 1.0 / sampleRate;
-  std::uint32_t remaining = frameCount;
-  const double* values = nullptr;
-  int count = 0;
-  int next = 0;
-  auto pull = [&](double& value) {
-    if (next == count) {
-      if (!frames.NextBlock(values, count)) return false;
-      next = 0;
-    }
-    value = values[next++];
+// The values are whole numbers, so saturation alone makes them samples.
+inline std::int16_t Saturate(std::int32_t value) {
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, INT16_MAX));
+}
+
+// Reports the frames read in the loop, once frames 0 and 1 (the one frame of
+// a one-frame file) have primed it.
+class LoopProgress {
+ public:
+  LoopProgress(Log& log, std::uint32_t frameCount)
+      : log_(log), primed_(std::min<std::uint32_t>(frameCount, 2)), total_(frameCount - primed_),
+        steps_(log, total_, total_ / 100) {}
+  // False while the priming frames are still unread.
+  bool Report(std::uint64_t framesRead, std::uint32_t unread) {
+    if (framesRead < primed_) return false;
+    if (!opened_) log_.Opening();
+    opened_ = true;
+    steps_.Reach(unread);
     return true;
-  };
-
-  // Frames 0 and 1 (frame 0 twice in a one-frame file) prime the interpolator.
-  double earlierValue = 0.0;
-  if (!pull(earlierValue)) return frames.Failure();
-  --remaining;
-  double laterValue = earlierValue;
-  if (remaining > 0) {
-    if (!pull(laterValue)) return frames.Failure();
-    --remaining;
   }
-  double clockIn = periodIn;
-  double clockOut = 0.0;
 
-  // Everything due up to the instant of laterValue, then the need for the next frame.
-  auto step = [&] {
-    if constexpr (PassThrough) {
-      // The clocks are not consulted: each frame but the last goes out as it came.
-      sink(ToSample(earlierValue));
-    } else {
-      double outValue;
-      while (InterpolateStep(periodIn, kPeriodOut, clockIn, clockOut, laterValue, earlierValue, outValue) ==
-             stepProduced) {
-        sink(ToSample(outValue));
-      }
-    }
-  };
+ private:
+  Log& log_;
+  std::uint32_t primed_;
+  std::uint32_t total_;
+  Progress steps_;
+  bool opened_ = false;
+};
 
-  Progress progress(log, remaining / 100);
-  log.Opening();
-  step();
-  while (remaining > 0) {
-    if (next == count) {
-      // A full disk stops the work within a block, whatever the input claims.
-      if (writer.Failed()) return convWriteError;
-      if (!frames.NextBlock(values, count)) return frames.Failure();
-      next = 0;
-    }
-    const double* end = values + std::min<std::uint32_t>(count - next, remaining) + next;
-    for (const double* value = values + next; value != end; ++value) {
-      --remaining;
-      earlierValue = laterValue;
-      laterValue = *value;
-      progress.Check(remaining);
-      step();
-    }
-    next = static_cast<int>(end - values);
+// At 8000 Hz each frame goes out as it came once the next one has been read;
+// the last frame never does (unless it is the only one). Whole numbers all the way.
+template <class Sink>
+[[gnu::always_inline]] inline ConvResult PassThrough(std::FILE* input, const WavFormat& format, std::uint32_t frameCount,
+                                                     Sink& sink, BlockWriter& writer, LoopProgress& progress) {
+  FrameReader<std::int32_t> reader(input, format, frameCount);
+  std::int32_t values[kBlockFrames + 1];  // values[0]: the newest frame of the block before
+  std::uint64_t read = 0;
+  while (int fresh = reader.Read(values + 1)) {
+    const std::int32_t* value = read == 0 ? values + 1 : values;
+    const std::int32_t* held = values + fresh;
+    read += fresh;
+    progress.Report(read, reader.Unread());
+    for (; value != held; ++value) sink(Saturate(*value));
+    values[0] = *held;
+    if (writer.Failed()) return convWriteError;
   }
+  if (reader.Result() != convOk) return reader.Result();
+  if (frameCount == 1) sink(Saturate(values[0]));
   return convOk;
+}
+
+// Every output instant gets the two frames it falls between, found by the
+// input clock, and the interpolated value.
+template <bool Filtered, class Sink>
+[[gnu::always_inline]] inline ConvResult Interpolate(FrameWindow& frames, double periodIn, Sink& sink,
+                                                     BlockWriter& writer, LoopProgress& progress) {
+  InputClock clock(periodIn);
+  double clockOut = 0.0;
+  Batch batch;
+  while (frames.Next()) {
+    if (!progress.Report(frames.FramesRead(), frames.Unread())) continue;
+    const std::uint64_t last = frames.Last();
+    do {
+      int n = 0;
+      for (; n < kBatch; ++n) {
+        batch.later[n] = clock.FrameAtOrAfter(clockOut, batch.clockIn[n]);
+        if (batch.later[n] > last) break;
+        batch.clockOut[n] = clockOut;
+        clockOut = clockOut + kPeriodOut;
+      }
+      batch.size = n;
+      frames.Values<Filtered>(batch);
+      InterpolateBatch(batch, periodIn);
+      for (int i = 0; i < n; ++i) sink(batch.samples[i]);
+    } while (batch.size == kBatch);
+    // A full disk stops the work within a block, whatever the input claims.
+    if (writer.Failed()) return convWriteError;
+  }
+  return frames.Result();
 }
 
 // The codes are staged on the stack and handed to the writer a block at a
 // time: the loop's state stays in registers, where stores into a buffer the
 // writer owns would make the compiler reload it after every byte.
-template <bool PassThrough, class Encoder>
-ConvResult Resample(FrameSource& frames, Encoder encode, std::uint32_t sampleRate, std::uint32_t frameCount,
+template <class Encoder>
+ConvResult Resample(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, Encoder encode,
                     BlockWriter& writer, Log& log) {
   std::uint8_t staged[kStagedBytes];
   std::uint8_t* cursor = staged;
@@ -257,7 +400,17 @@ ConvResult Resample(FrameSource& frames, Encoder encode, std::uint32_t sampleRat
       cursor = staged;
     }
   };
-  ConvResult result = ResampleInto<PassThrough>(frames, sink, sampleRate, frameCount, writer, log);
+  LoopProgress progress(log, frameCount);
+  ConvResult result;
+  const FirRow* filter = ChooseFilter(format.sampleRate);
+  if (format.sampleRate == kDeviceRate) {
+    result = PassThrough(input, format, frameCount, sink, writer, progress);
+  } else {
+    FrameWindow frames(input, format, frameCount, filter);
+    double periodIn = 1.0 / format.sampleRate;
+    result = filter ? Interpolate<true>(frames, periodIn, sink, writer, progress)
+                    : Interpolate<false>(frames, periodIn, sink, writer, progress);
+  }
   writer.PutBytes(staged, static_cast<std::size_t>(cursor - staged));
   return result;
 }
@@ -281,13 +434,8 @@ ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, A
   log.Print("Sampling rate: %u\r\n", format.sampleRate);
 
   BlockWriter writer(output);
-  FrameSource frames(input, format, frameCount, ChooseFilter(format.sampleRate));
-  auto run = [&](auto encoder) {
-    return format.sampleRate == kDeviceRate
-               ? Resample<true>(frames, encoder, format.sampleRate, frameCount, writer, log)
-               : Resample<false>(frames, encoder, format.sampleRate, frameCount, writer, log);
-  };
-  ConvResult result = device == dfTR62XX ? run(AdpcmEncoder(adpcm)) : run(ALawEncoder());
+  ConvResult result = device == dfTR62XX ? Resample(input, format, frameCount, AdpcmEncoder(adpcm), writer, log)
+                                         : Resample(input, format, frameCount, ALawEncoder(), writer, log);
   // What was produced before a damaged frame stays in the output. A failed
   // write is named before anything else: the output is lost either way.
   if (!writer.Finish()) result = convWriteError;

@@ -115,24 +115,28 @@ class Log {
 };
 
 // The step lines: percent 100 - k once the remaining count equals unit * k,
-// for k from 99 down, with the product taken in 32 bits.
+// for k from 99 down, with the product taken in 32 bits. The count starts at
+// `total` and each value it takes below that is checked once.
 class Progress {
  public:
-  Progress(Log& log, std::uint32_t unit) : log_(log), unit_(unit), mark_(unit * 99u) {}
+  Progress(Log& log, std::uint32_t total, std::uint32_t unit)
+      : log_(log), unit_(unit), mark_(unit * 99u), above_(total) {}
 
-  // True when a step line was printed.
-  bool Check(std::uint32_t remaining) {
-    if (remaining != mark_) return false;
-    log_.Step(100 - k_);
-    --k_;
-    mark_ = unit_ * static_cast<std::uint32_t>(k_);
-    return true;
+  // The count has come down to `remaining`, through every value on the way.
+  void Reach(std::uint32_t remaining) {
+    while (k_ >= 0 && mark_ >= remaining && mark_ < above_) {
+      log_.Step(100 - k_);
+      above_ = mark_;  // a value already checked cannot print again
+      --k_;
+      mark_ = unit_ * static_cast<std::uint32_t>(k_);
+    }
   }
 
  private:
   Log& log_;
   std::uint32_t unit_;
   std::uint32_t mark_;
+  std::uint32_t above_;  // only values below this are still to be checked
   std::int32_t k_ = 99;
 };
 
