@@ -2,8 +2,6 @@
 // and again makes them, found without making them one by one.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 // Frame n (n >= 1) stands at the double that n - 1 additions of the period to
@@ -24,53 +22,18 @@ class InputClock {
  public:
   explicit InputClock(double period) : period_(period) { Enter(1, period); }
 
-  // The first frame whose instant is at or after `at`, and that instant.
-  // `at` must not decrease from one call to the next.
-  std::uint64_t FrameAtOrAfter(double at, double& instant) {
-    while (at > last_) Enter(first_ + count_, last_ + period_);
-    // Every instant of the series is start + k * stride, exact in doubles:
-    // all three are whole numbers of units below 2^53. The estimate of k
-    // rounds to the nearest, so k or k + 1 is the frame.
-    double estimate = std::max(at - start_, 0.0) * perStride_;
-    auto k = static_cast<std::int64_t>(estimate + 0.5);
-    k += start_ + static_cast<double>(k) * stride_ < at;  // no branch: either way is as likely
-    instant = start_ + static_cast<double>(k) * stride_;
-    return first_ + static_cast<std::uint64_t>(k);
-  }
+  // For each of the `count` instants in `at`, which must not decrease here
+  // or from one call to the next: the first frame whose instant is at or
+  // after it, and that frame's instant. Stops at the first instant whose
+  // frame lies beyond `lastFrame` and returns how many it found; a later call
+  // may start again from that instant.
+  int Locate(const double* at, int count, std::uint64_t lastFrame, std::uint64_t* frames, double* instants);
 
  private:
   static constexpr std::int64_t kBinadeEnd = std::int64_t{1} << 53;  // units in a binade's top
 
   // Starts the series of the binade that holds `instant`, the instant of `frame`.
-  void Enter(std::uint64_t frame, double instant) {
-    int exponent = 0;
-    std::frexp(instant, &exponent);  // instant lies in [2^(exponent-1), 2^exponent)
-    const double unit = std::ldexp(1.0, exponent - 53);
-    const auto startUnits = static_cast<std::int64_t>(instant / unit);
-    const double units = period_ / unit;
-    const double whole = std::floor(units);
-    const double fraction = units - whole;
-    auto strideUnits = static_cast<std::int64_t>(whole);
-    std::int64_t count = 0;
-    if (fraction < 0.5) {
-      count = 0;
-    } else if (fraction > 0.5) {
-      strideUnits += 1;
-    } else if (startUnits % 2 != 0) {
-      count = 1;  // the halfway sum from an odd count: this instant stands alone
-    } else if (strideUnits % 2 != 0) {
-      strideUnits += 1;
-    }
-    // Frames stay below 2^32 and the period is at least 2^-33 of any of their
-    // instants, so the stride is never zero.
-    if (count == 0) count = (kBinadeEnd - 1 - startUnits) / strideUnits + 1;
-    first_ = frame;
-    count_ = static_cast<std::uint64_t>(count);
-    start_ = instant;
-    stride_ = static_cast<double>(strideUnits) * unit;
-    perStride_ = 1.0 / stride_;
-    last_ = static_cast<double>(startUnits + (count - 1) * strideUnits) * unit;
-  }
+  void Enter(std::uint64_t frame, double instant);
 
   double period_;
   std::uint64_t first_ = 0;  // the frame at start_

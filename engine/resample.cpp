@@ -367,17 +367,16 @@ template <bool Filtered, class Sink>
     if (!progress.Report(frames.FramesRead(), frames.Unread())) continue;
     const std::uint64_t last = frames.Last();
     do {
-      int n = 0;
-      for (; n < kBatch; ++n) {
-        batch.later[n] = clock.FrameAtOrAfter(clockOut, batch.clockIn[n]);
-        if (batch.later[n] > last) break;
-        batch.clockOut[n] = clockOut;
+      for (double& instant : batch.clockOut) {
+        instant = clockOut;
         clockOut = clockOut + kPeriodOut;
       }
-      batch.size = n;
+      batch.size = clock.Locate(batch.clockOut, kBatch, last, batch.later, batch.clockIn);
+      // The samples beyond the newest frame come again with the next block.
+      if (batch.size < kBatch) clockOut = batch.clockOut[batch.size];
       frames.Values<Filtered>(batch);
       InterpolateBatch(batch, periodIn);
-      for (int i = 0; i < n; ++i) sink(batch.samples[i]);
+      for (int i = 0; i < batch.size; ++i) sink(batch.samples[i]);
     } while (batch.size == kBatch);
     // A full disk stops the work within a block, whatever the input claims.
     if (writer.Failed()) return convWriteError;

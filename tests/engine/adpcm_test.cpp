@@ -88,3 +88,28 @@ TEST(Adpcm, DecodingTheCodesReproducesTheEncodersPredictions) {
     ASSERT_GE(encoder.predicted, -32767);
   }
 }
+
+TEST(Adpcm, BlockDecodingMatchesCodeByCode) {
+  // Every step index and code from predicted values at and near the clamps,
+  // then long random runs that drive the predictor into both clamps.
+  std::vector<std::uint8_t> bytes;
+  for (int code = 0; code < 256; ++code) bytes.push_back(static_cast<std::uint8_t>(code));
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<std::uint8_t>(random()));
+  for (int i = 0; i < 2000; ++i) bytes.push_back(0x77);  // climbs to the top clamp
+  for (int i = 0; i < 2000; ++i) bytes.push_back(0xFF);  // and down to the bottom one
+  for (int index = 0; index < kAdpcmSteps; ++index) {
+    for (std::int16_t predicted : {-32767, -32700, -1, 0, 1, 32700, 32767}) {
+      AdpcmState one{predicted, index};
+      AdpcmState block = one;
+      std::vector<std::int16_t> samples(2 * bytes.size());
+      AdpcmDecodeBlock(bytes.data(), bytes.size(), samples.data(), block);
+      for (std::size_t i = 0; i < bytes.size(); ++i) {
+        ASSERT_EQ(samples[2 * i], AdpcmDecodeSample(bytes[i] >> 4, one)) << index << " " << predicted << " " << i;
+        ASSERT_EQ(samples[2 * i + 1], AdpcmDecodeSample(bytes[i] & 0x0F, one)) << index << " " << predicted << " " << i;
+      }
+      EXPECT_EQ(block.predicted, one.predicted);
+      EXPECT_EQ(block.index, one.index);
+    }
+  }
+}
