@@ -38,3 +38,7 @@ inline void ALawCompress(std::int32_t count, const std::int16_t* linear, std::in
 inline void ALawExpand(std::int32_t count, const std::int16_t* codes, std::int16_t* linear) {
   for (std::int32_t i = 0; i < count; ++i) linear[i] = ALawExpandSample(codes[i]);
 }
+
+// Compresses `count` samples into one code each, the same codes as
+// ALawCompressSample.
+void ALawCompressBlock(const std::int16_t* samples, std::int32_t count, std::uint8_t* codes);

@@ -20,7 +20,6 @@ constexpr std::uint32_t kDeviceRate = 8000;
 constexpr double kPeriodOut = 0.000125;  // the double nearest to 1/8000
 // Frames read at a time: 64 KiB of 16-bit stereo, where reading costs least.
 constexpr int kBlockFrames = 16384;
-constexpr std::size_t kStagedBytes = 8192;
 
 // Decoding a block of frames, specialised by layout. A channel's bytes beyond
 // the frame count as zero, as they would in a frame buffer of its own. The
@@ -265,20 +264,12 @@ class FrameWindow {
   double window_[kCarry + kBlockFrames] = {};  // raw values, frames before the file as 0
 };
 
-// Encoders put the code of one sample at `out` and return where the next
-// byte goes.
-// The code depends on the sample's top 12 bits alone, so one lookup in a
-// table that the codec fills at compile time gives it.
-constexpr auto kALawCodes = [] {
-  std::array<std::uint8_t, 4096> codes{};
-  for (int i = 0; i < 4096; ++i) codes[i] = ALawCompressSample(static_cast<std::int16_t>(i << 4));
-  return codes;
-}();
-
+// Encoders turn a run of samples into device bytes at `out` and return how
+// many bytes they wrote.
 struct ALawEncoder {
-  std::uint8_t* operator()(std::int16_t sample, std::uint8_t* out) {
-    *out = kALawCodes[static_cast<std::uint16_t>(sample) >> 4];
-    return out + 1;
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
+    ALawCompressBlock(samples, count, out);
+    return static_cast<std::size_t>(count);
   }
 };
 
@@ -287,15 +278,25 @@ struct ALawEncoder {
 class AdpcmEncoder {
  public:
   explicit AdpcmEncoder(AdpcmState state) : state_(state) {}
-  std::uint8_t* operator()(std::int16_t sample, std::uint8_t* out) {
-    std::uint8_t code = AdpcmEncodeSample(sample, state_);
-    highFilled_ = !highFilled_;
-    if (highFilled_) {
-      pending_ = static_cast<std::uint8_t>(code << 4);
-      return out;
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
+    // Locals, so that the byte stores cannot make the compiler reload them.
+    AdpcmState state = state_;
+    std::uint8_t pending = pending_;
+    bool highFilled = highFilled_;
+    std::uint8_t* next = out;
+    for (int i = 0; i < count; ++i) {
+      std::uint8_t code = AdpcmEncodeSample(samples[i], state);
+      highFilled = !highFilled;
+      if (highFilled) {
+        pending = static_cast<std::uint8_t>(code << 4);
+      } else {
+        *next++ = pending | code;
+      }
     }
-    *out = pending_ | code;
-    return out + 1;
+    state_ = state;
+    pending_ = pending;
+    highFilled_ = highFilled;
+    return static_cast<std::size_t>(next - out);
   }
 
  private:
@@ -305,8 +306,10 @@ class AdpcmEncoder {
 };
 
 // The values are whole numbers, so saturation alone makes them samples.
-inline std::int16_t Saturate(std::int32_t value) {
-  return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, INT16_MAX));
+void Saturate(const std::int32_t* values, int count, std::int16_t* samples) {
+  for (int i = 0; i < count; ++i) {
+    samples[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(values[i], INT16_MIN, INT16_MAX));
+  }
 }
 
 // Reports the frames read in the loop, once frames 0 and 1 (the one frame of
@@ -340,18 +343,22 @@ template <class Sink>
                                                      Sink& sink, BlockWriter& writer, LoopProgress& progress) {
   FrameReader<std::int32_t> reader(input, format, frameCount);
   std::int32_t values[kBlockFrames + 1];  // values[0]: the newest frame of the block before
+  std::int16_t samples[kBlockFrames];
   std::uint64_t read = 0;
   while (int fresh = reader.Read(values + 1)) {
-    const std::int32_t* value = read == 0 ? values + 1 : values;
-    const std::int32_t* held = values + fresh;
+    const int from = read == 0 ? 1 : 0;
     read += fresh;
     progress.Report(read, reader.Unread());
-    for (; value != held; ++value) sink(Saturate(*value));
-    values[0] = *held;
+    Saturate(values + from, fresh - from, samples);
+    sink(samples, fresh - from);
+    values[0] = values[fresh];
     if (writer.Failed()) return convWriteError;
   }
   if (reader.Result() != convOk) return reader.Result();
-  if (frameCount == 1) sink(Saturate(values[0]));
+  if (frameCount == 1) {
+    Saturate(values, 1, samples);
+    sink(samples, 1);
+  }
   return convOk;
 }
 
@@ -376,7 +383,7 @@ template <bool Filtered, class Sink>
       if (batch.size < kBatch) clockOut = batch.clockOut[batch.size];
       frames.Values<Filtered>(batch);
       InterpolateBatch(batch, periodIn);
-      for (int i = 0; i < batch.size; ++i) sink(batch.samples[i]);
+      sink(batch.samples, batch.size);
     } while (batch.size == kBatch);
     // A full disk stops the work within a block, whatever the input claims.
     if (writer.Failed()) return convWriteError;
@@ -384,20 +391,12 @@ template <bool Filtered, class Sink>
   return frames.Result();
 }
 
-// The codes are staged on the stack and handed to the writer a block at a
-// time: the loop's state stays in registers, where stores into a buffer the
-// writer owns would make the compiler reload it after every byte.
 template <class Encoder>
 ConvResult Resample(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, Encoder encode,
                     BlockWriter& writer, Log& log) {
-  std::uint8_t staged[kStagedBytes];
-  std::uint8_t* cursor = staged;
-  auto sink = [&](std::int16_t sample) {
-    cursor = encode(sample, cursor);
-    if (cursor == staged + kStagedBytes) {
-      writer.PutBytes(staged, kStagedBytes);
-      cursor = staged;
-    }
+  auto sink = [&](const std::int16_t* samples, int count) {
+    std::uint8_t codes[kBlockFrames];
+    writer.PutBytes(codes, encode(samples, count, codes));
   };
   LoopProgress progress(log, frameCount);
   ConvResult result;
@@ -410,7 +409,6 @@ ConvResult Resample(std::FILE* input, const WavFormat& format, std::uint32_t fra
     result = filter ? Interpolate<true>(frames, periodIn, sink, writer, progress)
                     : Interpolate<false>(frames, periodIn, sink, writer, progress);
   }
-  writer.PutBytes(staged, static_cast<std::size_t>(cursor - staged));
   return result;
 }
 

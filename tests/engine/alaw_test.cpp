@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 TEST(ALaw, WorkedValues) {
   struct Case {
@@ -65,4 +66,19 @@ TEST(ALaw, BlockFormsConvertExactlyCountElements) {
   ALawExpand(2, codes, out);
   EXPECT_EQ(out[0], 1008);
   EXPECT_EQ(out[1], -1008);
+}
+
+TEST(ALaw, VectorBlockMatchesTheCodecOnEverySample) {
+  // Every 16-bit sample, at every offset within a vector, and a length that
+  // leaves a scalar tail.
+  std::vector<std::int16_t> samples;
+  for (int x = -32768; x <= 32767; ++x) samples.push_back(static_cast<std::int16_t>(x));
+  samples.push_back(123);
+  for (int offset = 0; offset < 3; ++offset) {
+    std::vector<std::uint8_t> codes(samples.size() - offset);
+    ALawCompressBlock(samples.data() + offset, static_cast<std::int32_t>(codes.size()), codes.data());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      ASSERT_EQ(codes[i], ALawCompressSample(samples[i + offset])) << samples[i + offset];
+    }
+  }
 }
