@@ -64,6 +64,8 @@ void RunJobs(const std::vector<Job>& jobs, const JobSettings& settings, unsigned
   };
   std::size_t threads =
       std::min<std::size_t>({std::max(parallel, 1u), jobs.size(), std::size_t{kMaxTempFiles}});
-  std::vector<std::jthread> workers;
-  for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+  // This thread takes a share too, so a single file starts no thread at all.
+  std::vector<std::jthread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
 }

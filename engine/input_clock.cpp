@@ -4,15 +4,15 @@
 #include <bit>
 #include <cmath>
 
+#include "vector_clones.h"
+
 namespace {
 
 // The frames of instants that all lie within one series: each is
 // start + k * stride, the estimate of k rounded to the nearest whole number
 // is k or k - 1, and one exact test settles which. Whole numbers are made by
 // adding and taking away 2^52, so the loop runs in vector registers.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+VECTOR_CLONES
 void LocateInSeries(double start, double stride, double perStride, std::uint64_t first, const double* at, int count,
                     std::uint64_t* frames, double* instants) {
   constexpr double kWhole = 0x1p52;

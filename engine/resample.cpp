@@ -4,10 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "adpcm.h"
 #include "alaw.h"
 #include "input_clock.h"
+#include "vector_clones.h"
 #include "wav_reader.h"
 
 using engine_io::BlockWriter;
@@ -38,24 +40,33 @@ std::int32_t Channel(const std::uint8_t* frame, unsigned offset) {
   }
 }
 
+// A frame's value as a double for the filter and the interpolator, or as a
+// sample for the 8000 Hz path, where saturation is all that is left to do.
+template <class Value>
+Value FrameValue(std::int32_t value) {
+  if constexpr (std::is_same_v<Value, std::int16_t>) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, INT16_MAX));
+  } else {
+    return static_cast<Value>(value);
+  }
+}
+
 template <unsigned BlockAlign, bool Stereo, bool Wide, class Value>
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+VECTOR_CLONES
 void DecodeBlock(const std::int16_t* words, int frames, Value* values) {
   constexpr unsigned kChannels = Stereo ? 2 : 1;
   if constexpr (Wide && BlockAlign == 2 * kChannels && std::endian::native == std::endian::little) {
     for (int i = 0; i < frames; ++i) {
       std::int32_t value = words[kChannels * i];
       if constexpr (Stereo) value += words[kChannels * i + 1];
-      values[i] = static_cast<Value>(value);
+      values[i] = FrameValue<Value>(value);
     }
   } else {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(words);
     for (int i = 0; i < frames; ++i, bytes += BlockAlign) {
       std::int32_t value = Channel<BlockAlign, Wide>(bytes, 0);
       if constexpr (Stereo) value += Channel<BlockAlign, Wide>(bytes, BlockAlign / 2);
-      values[i] = static_cast<Value>(value);
+      values[i] = FrameValue<Value>(value);
     }
   }
 }
@@ -128,9 +139,7 @@ struct Batch {
   std::int16_t samples[kBatch];
 };
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+VECTOR_CLONES
 void InterpolateBatch(Batch& batch, double periodIn) {
   for (int i = 0; i < batch.size; ++i) {
     double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;  // weight of earlierValue
@@ -141,13 +150,12 @@ void InterpolateBatch(Batch& batch, double periodIn) {
 }
 
 // The filtered values of the two frames each sample falls between, from the
-// 17 raw values ending at the later one; `raw` holds frame n at raw[n]. Two
+// 17 raw values ending at the later one; window[n - origin] holds frame n. Two
 // samples at a time, four sums side by side, each summing its terms in
 // FilterValue's order.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void FilterBatch(const FirRow& row, const double* raw, Batch& batch) {
+VECTOR_CLONES
+void FilterBatch(const FirRow& row, const double* window, std::int64_t origin, Batch& batch) {
+  auto oldest = [&](int i) { return window + (static_cast<std::int64_t>(batch.later[i]) - origin - kFirTaps); };
   int i = 0;
 #if defined(__GNUC__)
   using Double2 = double __attribute__((vector_size(16)));
@@ -162,8 +170,8 @@ void FilterBatch(const FirRow& row, const double* raw, Batch& batch) {
   Double4 c[kFirTaps / 2];
   for (int k = 0; k < kFirTaps / 2; ++k) c[k] = Double4{row[k], row[k], row[k], row[k]};
   for (; i + 1 < batch.size; i += 2) {
-    const double* a = raw + batch.later[i] - kFirTaps;
-    const double* b = raw + batch.later[i + 1] - kFirTaps;
+    const double* a = oldest(i);
+    const double* b = oldest(i + 1);
     Double4 sum = {0.0, 0.0, 0.0, 0.0};
     for (int k = 0; k < kFirTaps / 2; ++k) {
       Double4 older, newer;
@@ -175,7 +183,7 @@ void FilterBatch(const FirRow& row, const double* raw, Batch& batch) {
   }
 #endif
   for (; i < batch.size; ++i) {
-    const double* a = raw + batch.later[i] - kFirTaps;
+    const double* a = oldest(i);
     batch.values[i][0] = FilterValue(row, a);
     batch.values[i][1] = FilterValue(row, a + 1);
   }
@@ -219,7 +227,7 @@ class FrameWindow {
   template <bool Filtered>
   void Values(Batch& batch) const {
     if (Filtered && batch.size > 0 && batch.later[0] >= 3) {
-      FilterBatch(*filter_, window_ - origin_, batch);
+      FilterBatch(*filter_, window_, origin_, batch);
       return;
     }
     for (int i = 0; i < batch.size; ++i) Pair<Filtered>(batch.later[i], batch.values[i][0], batch.values[i][1]);
@@ -305,13 +313,6 @@ class AdpcmEncoder {
   bool highFilled_ = false;
 };
 
-// The values are whole numbers, so saturation alone makes them samples.
-void Saturate(const std::int32_t* values, int count, std::int16_t* samples) {
-  for (int i = 0; i < count; ++i) {
-    samples[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(values[i], INT16_MIN, INT16_MAX));
-  }
-}
-
 // Reports the frames read in the loop, once frames 0 and 1 (the one frame of
 // a one-frame file) have primed it.
 class LoopProgress {
@@ -337,28 +338,24 @@ class LoopProgress {
 };
 
 // At 8000 Hz each frame goes out as it came once the next one has been read;
-// the last frame never does (unless it is the only one). Whole numbers all the way.
+// the last frame never does (unless it is the only one). Whole numbers all
+// the way: saturating a frame's value is all the conversion it needs.
 template <class Sink>
 [[gnu::always_inline]] inline ConvResult PassThrough(std::FILE* input, const WavFormat& format, std::uint32_t frameCount,
                                                      Sink& sink, BlockWriter& writer, LoopProgress& progress) {
-  FrameReader<std::int32_t> reader(input, format, frameCount);
-  std::int32_t values[kBlockFrames + 1];  // values[0]: the newest frame of the block before
-  std::int16_t samples[kBlockFrames];
+  FrameReader<std::int16_t> reader(input, format, frameCount);
+  std::int16_t samples[kBlockFrames + 1];  // samples[0]: the newest frame of the block before
   std::uint64_t read = 0;
-  while (int fresh = reader.Read(values + 1)) {
+  while (int fresh = reader.Read(samples + 1)) {
     const int from = read == 0 ? 1 : 0;
     read += fresh;
     progress.Report(read, reader.Unread());
-    Saturate(values + from, fresh - from, samples);
-    sink(samples, fresh - from);
-    values[0] = values[fresh];
+    sink(samples + from, fresh - from);
+    samples[0] = samples[fresh];
     if (writer.Failed()) return convWriteError;
   }
   if (reader.Result() != convOk) return reader.Result();
-  if (frameCount == 1) {
-    Saturate(values, 1, samples);
-    sink(samples, 1);
-  }
+  if (frameCount == 1) sink(samples, 1);
   return convOk;
 }
 

@@ -1,0 +1,10 @@
+// Marks a function whose loops vectorise: GCC on x86-64 also builds it for
+// AVX2 and picks the version the processor can run when the program starts.
+// The arithmetic is the same in both, so are the results.
+#pragma once
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
