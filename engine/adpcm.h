@@ -34,12 +34,16 @@ inline constexpr std::array<std::int8_t, 16> AdpcmIndexTable = {
 namespace adpcm_detail {
 
 // The predictor is clamped to -32767..32767, not -32768, in both directions.
+// Either clamp is rare in sound, so each is a branch: kept off the chain that
+// runs from one sample to the next, where a conditional move would sit.
 constexpr void Advance(AdpcmState& state, std::int32_t predicted, unsigned code) {
-  if (predicted > 32767) predicted = 32767;
-  if (predicted < -32767) predicted = -32767;
+  if (static_cast<std::uint32_t>(predicted + 32767) > 2 * 32767) [[unlikely]] {
+    predicted = predicted > 32767 ? 32767 : -32767;
+  }
   std::int32_t index = state.index + AdpcmIndexTable[code];
-  if (index < 0) index = 0;
-  if (index > kAdpcmSteps - 1) index = kAdpcmSteps - 1;
+  if (static_cast<std::uint32_t>(index) > kAdpcmSteps - 1) [[unlikely]] {
+    index = index < 0 ? 0 : kAdpcmSteps - 1;
+  }
   state.predicted = static_cast<std::int16_t>(predicted);
   state.index = index;
 }
@@ -109,25 +113,54 @@ inline constexpr auto kDecodeDeltas = [] {
   return deltas;
 }();
 
+// The step index after one code, and after a whole byte (high nibble, then
+// low), from each index: the decoder's own update, tabled so that a byte
+// costs one lookup on the index's chain instead of two updates and clamps.
+inline constexpr auto kIndexAfterCode = [] {
+  std::array<std::array<std::uint8_t, 16>, kAdpcmSteps> after{};
+  for (int index = 0; index < kAdpcmSteps; ++index) {
+    for (unsigned code = 0; code < 16; ++code) {
+      AdpcmState state;
+      state.index = index;
+      AdpcmDecodeSample(static_cast<std::uint8_t>(code), state);
+      after[index][code] = static_cast<std::uint8_t>(state.index);
+    }
+  }
+  return after;
+}();
+
+inline constexpr auto kIndexAfterByte = [] {
+  std::array<std::array<std::uint8_t, 256>, kAdpcmSteps> after{};
+  for (int index = 0; index < kAdpcmSteps; ++index) {
+    for (unsigned byte = 0; byte < 256; ++byte) after[index][byte] = kIndexAfterCode[kIndexAfterCode[index][byte >> 4]][byte & 0x0F];
+  }
+  return after;
+}();
+
 }  // namespace adpcm_detail
 
-// Decodes `count` bytes, high nibble first, into 2 * `count` samples. The
-// same samples and state as AdpcmDecodeSample code by code, with the
-// predictor's chain down to one addition and a clamp.
+// Decodes `count` bytes, high nibble first, into 2 * `count` samples: the
+// same samples and state as AdpcmDecodeSample code by code, from tables read
+// off it.
 inline void AdpcmDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::int16_t* samples,
                              AdpcmState& state) {
+  using namespace adpcm_detail;
   std::int32_t predicted = state.predicted;
   std::int32_t index = state.index;
-  auto decode = [&](unsigned code) {
-    predicted += adpcm_detail::kDecodeDeltas[index][code];
-    predicted = predicted > 32767 ? 32767 : predicted < -32767 ? -32767 : predicted;
-    index += AdpcmIndexTable[code];
-    index = index < 0 ? 0 : index > kAdpcmSteps - 1 ? kAdpcmSteps - 1 : index;
+  auto move = [&predicted](std::int32_t delta) {
+    predicted += delta;
+    // Rare in sound, so a branch: the clamp stays off the predictor's chain.
+    if (static_cast<std::uint32_t>(predicted + 32767) > 2 * 32767) [[unlikely]] {
+      predicted = predicted > 32767 ? 32767 : -32767;
+    }
     return static_cast<std::int16_t>(predicted);
   };
   for (std::size_t i = 0; i < count; ++i) {
-    samples[2 * i] = decode(bytes[i] >> 4);
-    samples[2 * i + 1] = decode(bytes[i] & 0x0F);
+    const unsigned byte = bytes[i];
+    const unsigned middle = kIndexAfterCode[index][byte >> 4];
+    samples[2 * i] = move(kDecodeDeltas[index][byte >> 4]);
+    samples[2 * i + 1] = move(kDecodeDeltas[middle][byte & 0x0F]);
+    index = kIndexAfterByte[index][byte];
   }
   state.predicted = static_cast<std::int16_t>(predicted);
   state.index = index;
