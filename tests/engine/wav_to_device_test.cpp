@@ -154,7 +154,8 @@ TEST(WavToDevice, BlockPathMatchesThePlainPath) {
   };
   const Layout layouts[] = {{1, 1, 8}, {2, 2, 8}, {1, 2, 16}, {2, 4, 16}, {1, 4, 32}, {2, 2, 16}, {1, 1, 16}};
   const std::uint32_t rates[] = {4000, 7999, 8000, 8001, 11025, 16000, 22050, 32000, 44100, 48000, 96000};
-  const std::size_t lengths[] = {1, 2, 3, 17, 2047, 2048, 2049, 5003};
+  // Around the engine's read block of 16384 frames, and across several.
+  const std::size_t lengths[] = {1, 2, 3, 17, 2049, 16383, 16384, 16385, 40000};
   std::mt19937 random(1);
   int cases = 0;
   for (const Layout& layout : layouts) {
@@ -191,7 +192,7 @@ TEST(WavToDevice, BlockPathMatchesThePlainPath) {
       }
     }
   }
-  EXPECT_EQ(cases, 7 * 11 * 8 * 2);
+  EXPECT_EQ(cases, 7 * 11 * 9 * 2);
 }
 
 }  // namespace
