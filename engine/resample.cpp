@@ -289,21 +289,21 @@ class AdpcmEncoder {
   std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
     // Locals, so that the byte stores cannot make the compiler reload them.
     AdpcmState state = state_;
-    std::uint8_t pending = pending_;
-    bool highFilled = highFilled_;
     std::uint8_t* next = out;
-    for (int i = 0; i < count; ++i) {
-      std::uint8_t code = AdpcmEncodeSample(samples[i], state);
-      highFilled = !highFilled;
-      if (highFilled) {
-        pending = static_cast<std::uint8_t>(code << 4);
-      } else {
-        *next++ = pending | code;
-      }
+    int i = 0;
+    if (highFilled_ && count > 0) {
+      *next++ = pending_ | AdpcmEncodeSample(samples[i++], state);
+      highFilled_ = false;
+    }
+    for (; i + 1 < count; i += 2) {
+      std::uint8_t high = AdpcmEncodeSample(samples[i], state);
+      *next++ = static_cast<std::uint8_t>(high << 4 | AdpcmEncodeSample(samples[i + 1], state));
+    }
+    if (i < count) {
+      pending_ = static_cast<std::uint8_t>(AdpcmEncodeSample(samples[i], state) << 4);
+      highFilled_ = true;
     }
     state_ = state;
-    pending_ = pending;
-    highFilled_ = highFilled;
     return static_cast<std::size_t>(next - out);
   }
 
