@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 
 #include "vector_clones.h"
+
+// Rounding by adding 2^52 needs each sum rounded to a double, not held wider.
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles");
 
 namespace {
 
