@@ -143,9 +143,7 @@ VECTOR_CLONES
 void InterpolateBatch(Batch& batch, double periodIn) {
   for (int i = 0; i < batch.size; ++i) {
     double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;  // weight of earlierValue
-    double value = (1 - e) * batch.values[i][1] + e * batch.values[i][0];
-    // ToSample's saturation and truncation, in a form that vectorises.
-    batch.samples[i] = static_cast<std::int16_t>(static_cast<std::int32_t>(std::clamp(value, -32768.0, 32767.0)));
+    batch.samples[i] = ToSample((1 - e) * batch.values[i][1] + e * batch.values[i][0]);
   }
 }
 

@@ -8,12 +8,6 @@
 #include "convert.h"
 #include "stream_io.h"
 
-// What one interpolation step did; the caller tests the two bits separately.
-enum StepResult : int {
-  stepNeedFrame = 1,
-  stepProduced = 2,
-};
-
 // The filter's 16 taps are symmetric: c[k] weights history[k] and history[15 - k].
 inline constexpr int kFirTaps = 16;
 using FirRow = std::array<double, kFirTaps / 2>;
@@ -37,22 +31,6 @@ inline double FilterValue(const FirRow& c, const double* history) {
   double sum = 0.0;
   for (int k = 0; k < kFirTaps / 2; ++k) sum += (history[k] + history[kFirTaps - 1 - k]) * c[k];
   return sum;
-}
-
-// Produces the value at clockOut when it has not passed clockIn (the instant
-// of laterValue); otherwise moves clockIn on by one input period. Testing the
-// clocks first is the same as testing the sign of the weight, and saves the
-// division on every frame that produces nothing.
-inline int InterpolateStep(double periodIn, double periodOut, double& clockIn, double& clockOut,
-                           double laterValue, double earlierValue, double& outValue) {
-  if (clockOut <= clockIn) {
-    double e = (clockIn - clockOut) / periodIn;  // weight of earlierValue
-    outValue = (1 - e) * laterValue + e * earlierValue;
-    clockOut = clockOut + periodOut;
-    return stepProduced;
-  }
-  clockIn = clockIn + periodIn;
-  return stepNeedFrame;
 }
 
 // Saturates, then truncates toward zero: never rounds to nearest.

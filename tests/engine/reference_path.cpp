@@ -9,6 +9,26 @@
 
 namespace {
 
+// What one interpolation step did; the caller tests the two bits separately.
+enum StepResult : int {
+  stepNeedFrame = 1,
+  stepProduced = 2,
+};
+
+// The step as the formula has it: the weight of earlierValue first, then its
+// sign decides.
+int InterpolateStep(double periodIn, double periodOut, double& clockIn, double& clockOut, double laterValue,
+                    double earlierValue, double& outValue) {
+  double e = (clockIn - clockOut) / periodIn;
+  if (e >= 0) {
+    outValue = (1 - e) * laterValue + e * earlierValue;
+    clockOut = clockOut + periodOut;
+    return stepProduced;
+  }
+  clockIn = clockIn + periodIn;
+  return stepNeedFrame;
+}
+
 void Print(std::string& log, const char* format, ...) {
   char line[128];
   va_list args;
@@ -55,16 +75,7 @@ ReferenceRun ReferenceWavToDevice(std::FILE* input, int device) {
       outValue = earlierValue;
       step = stepNeedFrame | stepProduced;
     } else {
-      // The weight's sign, computed as the plain formula has it.
-      double e = (clockIn - clockOut) / periodIn;
-      if (e >= 0) {
-        outValue = (1 - e) * laterValue + e * earlierValue;
-        clockOut = clockOut + periodOut;
-        step = stepProduced;
-      } else {
-        clockIn = clockIn + periodIn;
-        step = stepNeedFrame;
-      }
+      step = InterpolateStep(periodIn, periodOut, clockIn, clockOut, laterValue, earlierValue, outValue);
     }
     if (step & stepProduced) {
       std::int16_t sample = outValue > 32767.0    ? 32767
