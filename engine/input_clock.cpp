@@ -17,8 +17,8 @@ namespace {
 // is k or k - 1, and one exact test settles which. Whole numbers are made by
 // adding and taking away 2^52, so the loop runs in vector registers.
 VECTOR_CLONES
-void LocateInSeries(double start, double stride, double perStride, std::uint64_t first, const double* at, int count,
-                    std::uint64_t* frames, double* instants) {
+void LocateInSeries(double start, double stride, double perStride, std::uint64_t first, const double* at,
+                    int count, std::uint64_t* frames, double* instants) {
   constexpr double kWhole = 0x1p52;
   for (int i = 0; i < count; ++i) {
     double estimate = std::max(at[i] - start, 0.0) * perStride;
@@ -42,7 +42,8 @@ int InputClock::Locate(const double* at, int count, std::uint64_t lastFrame, std
     }
     int end = count;
     if (at[end - 1] > last_) end = static_cast<int>(std::upper_bound(at + done, at + count, last_) - at);
-    LocateInSeries(start_, stride_, perStride_, first_, at + done, end - done, frames + done, instants + done);
+    LocateInSeries(start_, stride_, perStride_, first_, at + done, end - done, frames + done,
+                   instants + done);
     if (frames[end - 1] > lastFrame) {
       return static_cast<int>(std::upper_bound(frames + done, frames + end, lastFrame) - frames);
     }

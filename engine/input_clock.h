@@ -41,5 +41,5 @@ class InputClock {
   double start_ = 0.0;       // the series' first instant
   double stride_ = 0.0;      // from one frame's instant to the next
   double perStride_ = 0.0;
-  double last_ = 0.0;        // the series' last instant, within the binade
+  double last_ = 0.0;  // the series' last instant, within the binade
 };

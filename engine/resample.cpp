@@ -339,8 +339,8 @@ class LoopProgress {
 // the last frame never does (unless it is the only one). Whole numbers all
 // the way: saturating a frame's value is all the conversion it needs.
 template <class Sink>
-[[gnu::always_inline]] inline ConvResult PassThrough(std::FILE* input, const WavFormat& format, std::uint32_t frameCount,
-                                                     Sink& sink, BlockWriter& writer, LoopProgress& progress) {
+ConvResult PassThrough(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, Sink& sink,
+                       BlockWriter& writer, LoopProgress& progress) {
   FrameReader<std::int16_t> reader(input, format, frameCount);
   std::int16_t samples[kBlockFrames + 1];  // samples[0]: the newest frame of the block before
   std::uint64_t read = 0;
@@ -360,8 +360,8 @@ template <class Sink>
 // Every output instant gets the two frames it falls between, found by the
 // input clock, and the interpolated value.
 template <bool Filtered, class Sink>
-[[gnu::always_inline]] inline ConvResult Interpolate(FrameWindow& frames, double periodIn, Sink& sink,
-                                                     BlockWriter& writer, LoopProgress& progress) {
+ConvResult Interpolate(FrameWindow& frames, double periodIn, Sink& sink, BlockWriter& writer,
+                       LoopProgress& progress) {
   InputClock clock(periodIn);
   double clockOut = 0.0;
   Batch batch;

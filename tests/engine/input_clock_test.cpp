@@ -58,8 +58,8 @@ TEST(InputClock, OutputInstantsMeetTheirFrames) {
     InputClock clock(period);
     double clockIn = period;
     std::uint64_t n = 1;
-    double clockOut = 0.0;     // the plain way
-    double batchStart = 0.0;   // the resampler's way
+    double clockOut = 0.0;    // the plain way
+    double batchStart = 0.0;  // the resampler's way
     std::uint64_t lastFrame = 1;
     for (int batches = 0; batches < 40000; ++batches) {
       double at[64];
