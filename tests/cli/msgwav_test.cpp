@@ -1,10 +1,14 @@
 // The built msgwav program, run on small files made here.
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -254,6 +258,31 @@ TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_EQ(forced.status, 1);
   EXPECT_EQ(dir.Read("x.tr"), "old");
   EXPECT_THAT(dir.List(), ElementsAre("sub", "x.tr"));
+}
+
+TEST(Msgwav, AnInterruptedConversionLeavesNoFileBehind) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TestDir dir;
+    // The input is a pipe: msgwav reads what has been written and waits
+    // there for the rest, its temporary output open, until the signal.
+    ASSERT_EQ(mkfifo((dir / "in.wav").c_str(), 0600), 0);
+    MsgwavProcess msgwav({"in.wav", "out.mb"}, dir.path());
+    int pipe = open((dir / "in.wav").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    std::string start = DeviceWavHeader(1 << 20) + std::string(2000, '\x10');
+    ASSERT_EQ(write(pipe, start.data(), start.size()), static_cast<ssize_t>(start.size()));
+
+    auto hasTemporary = [&dir] { return dir.List().size() == 2; };
+    for (int waited = 0; !hasTemporary() && waited < 10000; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(hasTemporary());
+    msgwav.Signal(signal);
+    close(pipe);  // a msgwav that went on would see the end and stop anyway
+    EXPECT_EQ(msgwav.Wait().status, 128 + signal);
+    EXPECT_THAT(dir.List(), ElementsAre("in.wav"));
+  }
 }
 
 TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -21,18 +22,22 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, RunAs as) {
-  int out = memfd_create("msgwav-out", 0);
-  int err = memfd_create("msgwav-err", 0);
+MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, RunAs as)
+    : out_(memfd_create("msgwav-out", 0)), err_(memfd_create("msgwav-err", 0)) {
   std::vector<char*> argv{const_cast<char*>(MSGWAV_EXE)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    // A test run in the background would pass on ignored SIGINT and SIGQUIT.
+    for (int s = 1; s < NSIG; ++s) std::signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     int in = open("/dev/null", O_RDONLY);
-    if (chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    if (chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out_, 1) < 0 || dup2(err_, 2) < 0) _exit(127);
     constexpr uid_t kNobody = 65534;
     if (as == RunAs::OrdinaryUser && geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
@@ -41,8 +46,17 @@ RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd
     execv(MSGWAV_EXE, argv.data());
     _exit(127);
   }
+}
+
+void MsgwavProcess::Signal(int signal) { kill(pid_, signal); }
+
+RunResult MsgwavProcess::Wait() {
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(pid_, &status, 0);
   int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return {code, ReadAll(out), ReadAll(err)};
+  return {code, ReadAll(out_), ReadAll(err_)};
+}
+
+RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, RunAs as) {
+  return MsgwavProcess(args, cwd, as).Wait();
 }

@@ -17,3 +17,20 @@ enum class RunAs {
 
 // Runs msgwav with `args` in the directory `cwd`, standard input empty.
 RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, RunAs as = RunAs::Me);
+
+// A msgwav process left running while the test acts on it. It starts with
+// the default action for every signal, as from an interactive shell.
+class MsgwavProcess {
+ public:
+  MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, RunAs as = RunAs::Me);
+  MsgwavProcess(const MsgwavProcess&) = delete;
+  MsgwavProcess& operator=(const MsgwavProcess&) = delete;
+
+  void Signal(int signal);
+  RunResult Wait();
+
+ private:
+  int pid_;
+  int out_;
+  int err_;
+};
