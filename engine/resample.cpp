@@ -177,7 +177,8 @@ void FilterBatch(const FirRow& row, const double* window, std::int64_t origin, B
       load(a + kFirTaps - 1 - k, b + kFirTaps - 1 - k, newer);
       sum += (older + newer) * c[k];
     }
-    std::memcpy(batch.values[i], &sum, sizeof sum);
+    // The four lanes are the two samples' pairs, side by side in the batch.
+    std::memcpy(reinterpret_cast<unsigned char*>(batch.values) + i * sizeof batch.values[0], &sum, sizeof sum);
   }
 #endif
   for (; i < batch.size; ++i) {
