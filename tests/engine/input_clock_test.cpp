@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -37,9 +36,10 @@ void CheckEveryInstant(std::uint32_t rate, std::uint64_t frames) {
 
 TEST(InputClock, FindsEveryInstantThatAdditionMakes) {
   // Low and high rates, band edges, odd rates whose period rounds halfway
-  // in some binades, and the 32-bit extremes.
-  for (std::uint32_t rate : {1u, 3u, 7u, 4000u, 7999u, 8001u, 11025u, 12345u, 16001u, 22050u, 32000u, 44100u,
-                             48000u, 96000u, 192000u, 1000003u, 4294967295u}) {
+  // in some binades, powers of two whose period is exact, and the 32-bit
+  // extremes.
+  for (std::uint32_t rate : {1u, 3u, 7u, 4000u, 7999u, 8001u, 11025u, 12345u, 16001u, 16384u, 22050u, 32000u,
+                             44100u, 48000u, 65536u, 96000u, 192000u, 1000003u, 4294967295u}) {
     CheckEveryInstant(rate, 1u << 18);
   }
 }
