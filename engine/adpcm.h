@@ -34,12 +34,18 @@ inline constexpr std::array<std::int8_t, 16> AdpcmIndexTable = {
 namespace adpcm_detail {
 
 // The predictor is clamped to -32767..32767, not -32768, in both directions.
-// Either clamp is rare in sound, so each is a branch: kept off the chain that
-// runs from one sample to the next, where a conditional move would sit.
-constexpr void Advance(AdpcmState& state, std::int32_t predicted, unsigned code) {
+// Clamping is rare in sound, so it is a branch: kept off the chain that runs
+// from one sample to the next, where a conditional move would sit.
+constexpr std::int32_t ClampPredicted(std::int32_t predicted) {
   if (static_cast<std::uint32_t>(predicted + 32767) > 2 * 32767) [[unlikely]] {
     predicted = predicted > 32767 ? 32767 : -32767;
   }
+  return predicted;
+}
+
+// The index's clamp is a rare branch too.
+constexpr void Advance(AdpcmState& state, std::int32_t predicted, unsigned code) {
+  predicted = ClampPredicted(predicted);
   std::int32_t index = state.index + AdpcmIndexTable[code];
   if (static_cast<std::uint32_t>(index) > kAdpcmSteps - 1) [[unlikely]] {
     index = index < 0 ? 0 : kAdpcmSteps - 1;
@@ -148,11 +154,7 @@ inline void AdpcmDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::
   std::int32_t predicted = state.predicted;
   std::int32_t index = state.index;
   auto move = [&predicted](std::int32_t delta) {
-    predicted += delta;
-    // Rare in sound, so a branch: the clamp stays off the predictor's chain.
-    if (static_cast<std::uint32_t>(predicted + 32767) > 2 * 32767) [[unlikely]] {
-      predicted = predicted > 32767 ? 32767 : -32767;
-    }
+    predicted = ClampPredicted(predicted + delta);
     return static_cast<std::int16_t>(predicted);
   };
   for (std::size_t i = 0; i < count; ++i) {
