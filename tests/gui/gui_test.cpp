@@ -25,6 +25,8 @@ class GTestModalHook : public wxTestingModalHook {
   void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_str(); }
 };
 
+#include <gtk/gtk.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -113,6 +115,55 @@ class ExpectFile : public wxExpectModalBase<wxFileDialog, ExpectFile> {
  private:
   bool FSave;
   std::string FFilter, FPreset, FAnswer;
+};
+
+// Opens a file dialog and cancels it once its folder has loaded, checking the
+// filter shown the whole time: GTK loads the folder in the background and
+// may then take the filter away.
+class ExpectFilterKept : public wxExpectModalBase<wxFileDialog, ExpectFilterKept> {
+ public:
+  explicit ExpectFilterKept(std::string name) : FName(std::move(name)) {}
+
+ protected:
+  int OnInvoked(wxFileDialog* dialog) const override {
+    auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+    for (int i = 0; i < 50 && gtk_file_chooser_get_filter(chooser); ++i) {
+      wxYield();
+      wxMilliSleep(10);
+    }
+    GtkFileFilter* shown = gtk_file_chooser_get_filter(chooser);
+    EXPECT_NE(shown, nullptr) << "the dialog shows no filter";
+    if (shown) {
+      EXPECT_STREQ(gtk_file_filter_get_name(shown), FName.c_str());
+    }
+    return wxID_CANCEL;
+  }
+
+ private:
+  std::string FName;
+};
+
+// The filters of each mode as given to GTK, whose patterns, unlike the
+// platform's, heed case and take "*.*" to need a dot; and the first entry's name.
+struct ModeFilters {
+  const char* open;
+  const char* save;
+  const char* openFirst;
+  const char* saveFirst;
+};
+
+const char* const kWavGtk = "Файлы WAV(*.wav)|*.[Ww][Aa][Vv]";
+const char* const kTrGtk = "Файлы сообщений TR62XX (*.tr)|*.[Tt][Rr]|Все файлы (*.*)|*";
+const char* const kMbGtk = "Файлы сообщений MB17X (*.mb)|*.[Mm][Bb]|Все файлы (*.*)|*";
+const char* const kWavName = "Файлы WAV(*.wav)";
+const char* const kTrName = "Файлы сообщений TR62XX (*.tr)";
+const char* const kMbName = "Файлы сообщений MB17X (*.mb)";
+
+const ModeFilters kModeFilters[] = {
+    {kWavGtk, kTrGtk, kWavName, kTrName},
+    {kTrGtk, kWavGtk, kTrName, kWavName},
+    {kWavGtk, kMbGtk, kWavName, kMbName},
+    {kMbGtk, kWavGtk, kMbName, kWavName},
 };
 
 class GuiTest : public ::testing::Test {
@@ -270,17 +321,14 @@ TEST_F(GuiTest, ConvertsAFileThroughTheRealWidgets) {
   std::ofstream(input, std::ios::binary).write(wav, sizeof wav - 1);
   const std::string proposed = dir.Path() + "Привет_мир.tr";
   const std::string chosen = dir.Path() + "выбранный.tr";
-  // The patterns ignore case, as the platform's do.
-  const char* wavFilter = "Файлы WAV(*.wav)|*.[Ww][Aa][Vv]";
-  const char* trFilter = "Файлы сообщений TR62XX (*.tr)|*.[Tt][Rr]|Все файлы (*.*)|*.*";
 
   wxTEST_DIALOG(Click(form->btn_Infile),
-                ExpectFile(false, wavFilter, "", input));
+                ExpectFile(false, kWavGtk, "", input));
   Settle();
   EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Infile)->GetValue()), input);
   EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Outfile)->GetValue()), proposed);
 
-  wxTEST_DIALOG(Click(form->btn_Outfile), ExpectFile(true, trFilter, proposed, chosen));
+  wxTEST_DIALOG(Click(form->btn_Outfile), ExpectFile(true, kTrGtk, proposed, chosen));
   Settle();
   EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Outfile)->GetValue()), chosen);
   ASSERT_TRUE(Widget<wxButton>(form->btn_Convert)->IsEnabled());
@@ -298,6 +346,71 @@ TEST_F(GuiTest, ConvertsAFileThroughTheRealWidgets) {
   fs::remove(input);
   wxTEST_DIALOG(Click(form->btn_Convert),
                 ExpectBox("Error", "Файл " + input + " не найден.", wxOK | wxICON_ERROR, wxID_OK));
+}
+
+struct ModeSwitch {
+  int from, to;
+  bool save;
+};
+
+class DialogFilterTest : public GuiTest, public ::testing::WithParamInterface<ModeSwitch> {};
+
+// A dialog starts from the file last confirmed in it, which the filter of the
+// new mode may hide.
+TEST_P(DialogFilterTest, ADialogShowsItsModesFirstFilterAfterAFileOfAnotherMode) {
+  const auto [from, to, save] = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.Path().empty());
+  const char* extensions[] = {".wav", ".tr", ".mb"};
+  for (const char* extension : extensions) std::ofstream(dir.Path() + "a" + extension) << "x";
+  const bool toWav = from == 1 || from == 3;
+  const char* kind = toWav == save ? ".wav" : from < 2 ? ".tr" : ".mb";
+  TButton* browse = save ? form->btn_Outfile : form->btn_Infile;
+
+  form->rg_Mode->SetItemIndex(from);
+  const ModeFilters& first = kModeFilters[from];
+  wxTEST_DIALOG(Click(browse),
+                ExpectFile(save, save ? first.save : first.open, "", dir.Path() + "a" + kind));
+  form->rg_Mode->SetItemIndex(to);
+  const ModeFilters& second = kModeFilters[to];
+  wxTEST_DIALOG(Click(browse), ExpectFilterKept(save ? second.saveFirst : second.openFirst));
+}
+
+std::vector<ModeSwitch> AllModeSwitches() {
+  std::vector<ModeSwitch> switches;
+  for (bool save : {false, true})
+    for (int from = 0; from < 4; ++from)
+      for (int to = 0; to < 4; ++to)
+        if (from != to) switches.push_back({from, to, save});
+  return switches;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPair, DialogFilterTest, ::testing::ValuesIn(AllModeSwitches()),
+                         [](const auto& info) {
+                           return std::string(info.param.save ? "Save" : "Open") + "From" +
+                                  std::to_string(info.param.from) + "To" +
+                                  std::to_string(info.param.to);
+                         });
+
+TEST_F(GuiTest, ArrowKeysSelectTheNextModeAndApplyIt) {
+  auto* modes = Widget<wxRadioBox>(form->rg_Mode);
+  Widget<wxTextCtrl>(form->edt_Infile)->SetValue("a.wav");
+  Widget<wxFrame>(form)->Raise();
+  modes->SetFocus();
+  SettleUntil([&] { return modes->HasFocus(); });
+  wxUIActionSimulator keyboard;
+  // Down and Right go to the next item, Up and Left to the one before, round the ends.
+  const std::pair<int, int> presses[] = {
+      {WXK_DOWN, 1}, {WXK_RIGHT, 2}, {WXK_DOWN, 3}, {WXK_RIGHT, 0}, {WXK_LEFT, 3}, {WXK_UP, 2}};
+  for (auto [key, item] : presses) {
+    SCOPED_TRACE(item);
+    keyboard.Char(key);
+    EXPECT_TRUE(SettleUntil([&] { return form->rg_Mode->ItemIndex() == item; }));
+    EXPECT_EQ(modes->GetSelection(), item);
+  }
+  EXPECT_EQ(Utf8(Widget<wxStaticText>(form->lbl_Outfile)->GetLabel()),
+            "Конвертированный файл для MB17X:");
+  EXPECT_EQ(form->edt_Infile->Text(), "");
 }
 
 TEST_F(GuiTest, EnterInAFieldPressesTheConvertButtonWhileItIsEnabled) {

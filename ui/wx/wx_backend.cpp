@@ -14,6 +14,11 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <fnmatch.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -59,6 +64,32 @@ wxFont FontOf(const TFont& font) {
     info.Family(wxFONTFAMILY_SWISS);
   return wxFont(info);
 }
+
+#ifdef __WXGTK__
+// On the platform an arrow key in a radio group selects the item it moves
+// to; wxGTK's radio box only moves the focus there. So an item that takes the
+// focus while an arrow key is pressed is selected, which raises the box's event.
+gboolean SelectOnArrowFocus(GtkWidget* button, GdkEvent*, gpointer) {
+  bool arrow = false;
+  if (GdkEvent* current = gtk_get_current_event()) {
+    if (current->type == GDK_KEY_PRESS) {
+      guint key = current->key.keyval;
+      arrow = key == GDK_KEY_Up || key == GDK_KEY_Down || key == GDK_KEY_Left || key == GDK_KEY_Right;
+    }
+    gdk_event_free(current);
+  }
+  auto* toggle = GTK_TOGGLE_BUTTON(button);
+  if (arrow && !gtk_toggle_button_get_active(toggle)) gtk_toggle_button_set_active(toggle, TRUE);
+  return FALSE;
+}
+
+void SelectWithArrows(GtkWidget* widget, gpointer = nullptr) {
+  if (GTK_IS_RADIO_BUTTON(widget))
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(SelectOnArrowFocus), nullptr);
+  else if (GTK_IS_CONTAINER(widget))
+    gtk_container_foreach(GTK_CONTAINER(widget), SelectWithArrows, nullptr);
+}
+#endif
 
 // Mirrors one control on its widget. A group box's children are made beside
 // the box, not inside it: inside, GTK would move them below the box's label
@@ -240,7 +271,11 @@ wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
     int columns = group->Columns();
     int rows = std::max(1, (static_cast<int>(items.size()) + columns - 1) / columns);
     // Given the rows, the box fills its columns one after the other.
-    return new wxRadioBox(parent, wxID_ANY, caption, at, size, items, rows, wxRA_SPECIFY_ROWS);
+    auto* box = new wxRadioBox(parent, wxID_ANY, caption, at, size, items, rows, wxRA_SPECIFY_ROWS);
+#ifdef __WXGTK__
+    SelectWithArrows(box->GetHandle());
+#endif
+    return box;
   }
   if (dynamic_cast<TGroupBox*>(&control)) return new wxStaticBox(parent, wxID_ANY, caption, at, size);
   if (auto* button = dynamic_cast<TButton*>(&control)) {
@@ -255,31 +290,75 @@ wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
   throw std::logic_error("no widget for " + control.Name());
 }
 
-// A filter of n pairs has 2n-1 bars.
-int FilterCount(const std::string& filter) {
-  return (static_cast<int>(std::count(filter.begin(), filter.end(), '|')) + 1) / 2;
+// One pair of a filter: "description|pattern;pattern".
+struct FilterEntry {
+  std::string description;
+  std::vector<std::string> patterns;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find(separator, begin)) != std::string::npos; begin = end + 1)
+    parts.push_back(text.substr(begin, end - begin));
+  parts.push_back(text.substr(begin));
+  return parts;
 }
 
-// The platform's patterns ignore case, as its file names do; GTK's do not,
-// so "*.WAV" is given to it as "*.[Ww][Aa][Vv]".
-std::string NativeFilter(const std::string& filter) {
+// The platform's patterns ignore case, as its file names do, and "*.*"
+// matches every name; GTK's heed case and would want a dot. So "*.WAV" is
+// given to it as "*.[Ww][Aa][Vv]", and "*.*" as "*".
+std::string NativePattern(const std::string& pattern) {
 #ifdef __WXGTK__
+  if (pattern == "*.*") return "*";
   std::string native;
-  bool inPattern = false;
-  for (char c : filter) {
+  for (char c : pattern) {
     bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (inPattern && letter) {
-      char upper = static_cast<char>(c & ~0x20), lower = static_cast<char>(c | 0x20);
-      native += {'[', upper, lower, ']'};
-    } else {
+    if (letter)
+      native += {'[', static_cast<char>(c & ~0x20), static_cast<char>(c | 0x20), ']'};
+    else
       native += c;
-    }
-    if (c == '|') inPattern = !inPattern;
   }
   return native;
 #else
-  return filter;
+  return pattern;
 #endif
+}
+
+std::vector<FilterEntry> ParseFilter(const std::string& filter) {
+  std::vector<FilterEntry> entries;
+  if (filter.empty()) return entries;
+  std::vector<std::string> parts = Split(filter, '|');
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    FilterEntry& entry = entries.emplace_back(FilterEntry{parts[i], {}});
+    for (const std::string& pattern : Split(parts[i + 1], ';'))
+      entry.patterns.push_back(NativePattern(pattern));
+  }
+  return entries;
+}
+
+std::string NativeFilter(const std::vector<FilterEntry>& entries) {
+  std::string native;
+  for (const FilterEntry& entry : entries) {
+    if (!native.empty()) native += '|';
+    native += entry.description + '|';
+    for (std::size_t i = 0; i < entry.patterns.size(); ++i)
+      native += (i ? ";" : "") + entry.patterns[i];
+  }
+  return native;
+}
+
+bool Shows(const FilterEntry& entry, const std::filesystem::path& path) {
+  std::u8string name = path.filename().u8string();
+  std::string plain(name.begin(), name.end());
+  return std::any_of(entry.patterns.begin(), entry.patterns.end(), [&](const std::string& pattern) {
+    return fnmatch(pattern.c_str(), plain.c_str(), 0) == 0;
+  });
+}
+
+wxString WxPath(const std::filesystem::path& path) {
+  std::u8string text = path.u8string();
+  return Wx(std::string(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -333,8 +412,11 @@ class WxServices : public TServices {
     frame->Show();
   }
 
+  // Closing the main form ends the message loop, whatever other windows are left.
   void CloseForm(TForm& form) override {
     if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) peer->DestroyFrame();
+    if (auto* app = dynamic_cast<TApplication*>(form.Owner()); app && app->MainForm() == &form)
+      wxTheApp->ExitMainLoop();
   }
 
   void Run(TApplication& application) override {
@@ -358,18 +440,25 @@ class WxServices : public TServices {
     if (dialog.Options() & ofOverwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
     if (dialog.Options() & ofFileMustExist) style |= wxFD_FILE_MUST_EXIST;
     if (!(dialog.Options() & ofNoChangeDir)) style |= wxFD_CHANGE_DIR;
+    const std::vector<FilterEntry> filter = ParseFilter(dialog.Filter());
+    const int entries = static_cast<int>(filter.size());
+    const int index = entries ? std::clamp(dialog.FilterIndex() - 1, 0, entries - 1) : -1;
     wxFileDialog native(ActiveFrame(), Wx(dialog.Title()), wxEmptyString, wxEmptyString,
-                        Wx(NativeFilter(dialog.Filter())), style);
+                        Wx(NativeFilter(filter)), style);
+    if (index >= 0) native.SetFilterIndex(index);
     if (!dialog.FileName().empty()) {
-      std::filesystem::path path(std::u8string(dialog.FileName().begin(), dialog.FileName().end()));
-      auto absolute = std::filesystem::absolute(path).u8string();
-      native.SetPath(Wx(std::string(absolute.begin(), absolute.end())));
+      const std::string& name = dialog.FileName();
+      auto path = std::filesystem::absolute(std::u8string(name.begin(), name.end()));
+      // GTK's open dialog drops its filter to show a file that the filter
+      // hides; such a file only opens the dialog in its folder.
+      if (save || index < 0 || Shows(filter[index], path))
+        native.SetPath(WxPath(path));
+      else
+        native.SetDirectory(WxPath(path.parent_path()));
     }
-    int filters = FilterCount(dialog.Filter());
-    if (filters > 0) native.SetFilterIndex(std::clamp(dialog.FilterIndex() - 1, 0, filters - 1));
     if (native.ShowModal() != wxID_OK) return false;
     dialog.SetFileName(Utf8(native.GetPath()));
-    if (filters > 0) dialog.SetFilterIndex(native.GetFilterIndex() + 1);
+    if (index >= 0) dialog.SetFilterIndex(native.GetFilterIndex() + 1);
     return true;
   }
 

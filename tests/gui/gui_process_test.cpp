@@ -1,0 +1,289 @@
+// msgwav-gui as a user meets it: its own process on a real (virtual) display,
+// driven through the window system with synthetic mouse and keyboard input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+// Last: Xlib defines None, Bool and Status as macros, which GoogleTest uses as names.
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// clang-format on
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "Конвертор WAV - ORVIX TR62XX/MB17X";
+
+// Calls `done` until it holds, for at most `limit`.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// The display, as the user's hands.
+class Desk {
+ public:
+  Desk() : FDisplay(XOpenDisplay(nullptr)) {
+    if (!FDisplay) throw std::runtime_error("no display: run under xvfb-run -a");
+    // Windows come and go while we look at them.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~Desk() { XCloseDisplay(FDisplay); }
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+
+  // A viewable top-level window of process `pid` titled `title`; 0 while none is.
+  Window Find(pid_t pid, const std::string& title) {
+    Window root = DefaultRootWindow(FDisplay), parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(FDisplay, root, &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !found; ++i) found = Search(children[i], pid, title);
+      XFree(children);
+    }
+    return found;
+  }
+
+  // A click of the left button at a point of the window's client area.
+  void Click(Window window, int x, int y) {
+    MoveTo(window, x, y);
+    XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+    XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+    XSync(FDisplay, False);
+  }
+
+  void MoveTo(Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(FDisplay, -1, rootX, rootY, CurrentTime);
+    XSync(FDisplay, False);
+  }
+
+  void Key(KeySym sym) {
+    KeyCode code = XKeysymToKeycode(FDisplay, sym);
+    bool shift = XkbKeycodeToKeysym(FDisplay, code, 0, 0) != sym;
+    KeyCode shiftCode = XKeysymToKeycode(FDisplay, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
+    XSync(FDisplay, False);
+  }
+
+  // Printable ASCII only: its characters are their own keysyms.
+  void Type(const std::string& text) {
+    for (char c : text) Key(static_cast<unsigned char>(c));
+  }
+
+  // What a window manager sends for the title bar's close button and Alt+F4.
+  void AskToClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(FDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(FDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(FDisplay, window, False, NoEventMask, &event);
+    XSync(FDisplay, False);
+  }
+
+ private:
+  Window Search(Window window, pid_t pid, const std::string& title) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(FDisplay, window, &attributes) && attributes.map_state == IsViewable &&
+        Pid(window) == pid && Title(window) == title)
+      return window;
+    // A window manager puts each top-level window inside a frame of its own.
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(FDisplay, window, &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !found; ++i) found = Search(children[i], pid, title);
+      XFree(children);
+    }
+    return found;
+  }
+
+  std::optional<std::string> Property(Window window, const char* name, Atom type) {
+    Atom actual;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(FDisplay, window, XInternAtom(FDisplay, name, False), 0, 1024, False, type,
+                           &actual, &format, &items, &after, &data) != Success ||
+        !data)
+      return std::nullopt;
+    std::string value(reinterpret_cast<char*>(data), format == 32 ? items * sizeof(long) : items);
+    XFree(data);
+    return value;
+  }
+
+  pid_t Pid(Window window) {
+    auto value = Property(window, "_NET_WM_PID", XA_CARDINAL);
+    return value && value->size() >= sizeof(long)
+               ? static_cast<pid_t>(*reinterpret_cast<const long*>(value->data()))
+               : -1;
+  }
+
+  std::string Title(Window window) {
+    return Property(window, "_NET_WM_NAME", XInternAtom(FDisplay, "UTF8_STRING", False)).value_or("");
+  }
+
+  Display* FDisplay;
+};
+
+// Points of the window's client area, at the controls' middles.
+struct Point {
+  int x, y;
+};
+constexpr Point kInputEdit{8 + 16 + 100, 96 + 40 + 10};
+constexpr Point kOutputEdit{8 + 16 + 100, 96 + 96 + 10};
+constexpr Point kConvert{8 + 84, 240 + 16};
+constexpr Point kExit{192 + 84, 240 + 16};
+
+class GuiProcessTest : public ::testing::Test {
+ protected:
+  GuiProcessTest() {
+    std::string pattern = (fs::temp_directory_path() / "msgwav-gui-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    FDir = pattern + "/";
+    FOut = memfd_create("msgwav-gui-out", 0);
+    FPid = fork();
+    if (FPid == 0) {
+      int in = open("/dev/null", O_RDONLY);
+      if (chdir(FDir.c_str()) != 0 || dup2(in, 0) < 0 || dup2(FOut, 1) < 0) _exit(127);
+      execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  ~GuiProcessTest() override {
+    if (FPid > 0 && waitpid(FPid, nullptr, WNOHANG) == 0) {
+      kill(FPid, SIGKILL);
+      waitpid(FPid, nullptr, 0);
+    }
+    close(FOut);
+    std::error_code ignored;
+    fs::remove_all(FDir, ignored);
+  }
+
+  // The main window, once it is on the screen.
+  Window MainWindow() {
+    Window window = 0;
+    WaitFor([&] { return (window = desk.Find(FPid, kTitle)) != 0; });
+    // Let the toolkit draw it and take input.
+    std::this_thread::sleep_for(300ms);
+    return window;
+  }
+
+  // The exit status, once the process has ended within a few seconds; -1 if it has not.
+  int ExitStatus() {
+    int status = 0;
+    if (!WaitFor([&] { return waitpid(FPid, &status, WNOHANG) == FPid; })) return -1;
+    FPid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  std::string Output() {
+    std::string text;
+    char buffer[4096];
+    lseek(FOut, 0, SEEK_SET);
+    for (ssize_t n; (n = read(FOut, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+  Desk desk;
+  std::string FDir;
+  int FOut = -1;
+  pid_t FPid = -1;
+};
+
+struct CloseWay {
+  const char* name;
+  std::function<void(Desk&, Window)> act;
+};
+
+void PrintTo(const CloseWay& way, std::ostream* os) { *os << way.name; }
+
+class CloseTest : public GuiProcessTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(CloseTest, TheProgramEndsWithStatusZero) {
+  Window window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  GetParam().act(desk, window);
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_EQ(Output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseTest,
+    ::testing::Values(CloseWay{"ExitClicked", [](Desk& desk, Window w) { desk.Click(w, kExit.x, kExit.y); }},
+                      // From the output field, Tab passes the disabled convert button by.
+                      CloseWay{"ExitPressedWithTabAndSpace",
+                               [](Desk& desk, Window w) {
+                                 desk.Click(w, kOutputEdit.x, kOutputEdit.y);
+                                 desk.Key(XK_Tab);
+                                 desk.Key(XK_space);
+                               }},
+                      CloseWay{"TitleBarClose", [](Desk& desk, Window w) { desk.AskToClose(w); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuiProcessTest, ExitAfterAConversionLeavesItsWholeOutput) {
+  // 16-bit mono 8000 Hz, samples 1000, 0, 0.
+  const char wav[] =
+      "RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
+      "data\x06\0\0\0\xE8\x03\0\0\0\0";
+  std::ofstream(FDir + "in.wav", std::ios::binary).write(wav, sizeof wav - 1);
+
+  Window window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  desk.Click(window, kInputEdit.x, kInputEdit.y);
+  desk.Type(FDir + "in.wav");
+  desk.Click(window, kOutputEdit.x, kOutputEdit.y);
+  desk.Type(FDir + "out.tr");
+  desk.Click(window, kConvert.x, kConvert.y);
+
+  Window box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = desk.Find(FPid, "Information")) != 0; }))
+      << "no message box appeared";
+  std::this_thread::sleep_for(300ms);
+  desk.MoveTo(box, 10, 10);
+  desk.Key(XK_Return);
+  ASSERT_TRUE(WaitFor([&] { return desk.Find(FPid, "Information") == 0; }));
+  desk.Click(window, kExit.x, kExit.y);
+
+  EXPECT_EQ(ExitStatus(), 0);
+  // The engine's lines for three samples, as the command line prints them too.
+  EXPECT_EQ(Output(), "Sampling rate: 8000\r\n\r\nProgress: 0%\rProgress: 1%\r\nTotal time: 0m 0s\r\n");
+  std::ifstream converted(FDir + "out.tr", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(converted), {}), "\x7A");
+}
+
+}  // namespace
