@@ -38,12 +38,15 @@ MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::st
     sigprocmask(SIG_SETMASK, &none, nullptr);
     int in = open("/dev/null", O_RDONLY);
     if (chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out_, 1) < 0 || dup2(err_, 2) < 0) _exit(127);
+    // Opened before giving up root and run from the open file: the build
+    // may lie under a directory that the ordinary user cannot enter.
+    int exe = open(MSGWAV_EXE, O_RDONLY | O_CLOEXEC);
     constexpr uid_t kNobody = 65534;
-    if (as == RunAs::OrdinaryUser && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+    if (exe < 0 || (as == RunAs::OrdinaryUser && geteuid() == 0 &&
+                    (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))) {
       _exit(127);
     }
-    execv(MSGWAV_EXE, argv.data());
+    fexecve(exe, argv.data(), environ);
     _exit(127);
   }
 }
