@@ -9,6 +9,7 @@
 #include "mainfrm_layout.h"
 #include "messages.h"
 #include "sysutils.h"
+#include "utf8_files.h"
 
 TForm1* Form1 = nullptr;
 
@@ -132,12 +133,12 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
     DeleteFile(output);  // one that stays makes the opening below fail
   }
 
-  std::FILE* in = std::fopen(input.c_str(), "rb");
+  std::FILE* in = OpenFile(input, "rb");
   if (!in) {
     Report(CannotOpenMessage(input));
     return;
   }
-  std::FILE* out = std::fopen(output.c_str(), "wb");
+  std::FILE* out = OpenFile(output, "wb");
   if (!out) {
     std::fclose(in);
     Report(CannotOpenMessage(output));
