@@ -1,0 +1,77 @@
+# What `cmake --install` puts where, and the packages CPack makes of it:
+# a .deb on Linux; an installer and a portable zip for Windows.
+include(GNUInstallDirs)
+
+set(MSGWAV_DATA ${PROJECT_SOURCE_DIR}/data)
+
+if(WIN32)
+  # Both programs side by side, as the portable zip holds them.
+  install(TARGETS msgwav RUNTIME DESTINATION .)
+  if(TARGET msgwav-gui)
+    install(TARGETS msgwav-gui RUNTIME DESTINATION .)
+  endif()
+  configure_file(${MSGWAV_DATA}/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+else()
+  install(TARGETS msgwav RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(pages msgwav.1)
+  if(TARGET msgwav-gui)
+    install(TARGETS msgwav-gui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${MSGWAV_DATA}/msgwav-gui.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${MSGWAV_DATA}/icons/msgwav.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+    install(FILES ${MSGWAV_DATA}/icons/msgwav.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    list(APPEND pages msgwav-gui.1)
+  endif()
+  # Manual pages are installed compressed, as Debian keeps them.
+  foreach(page IN LISTS pages)
+    set(VERSION ${PROJECT_VERSION})
+    configure_file(${MSGWAV_DATA}/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${page}.gz
+                       COMMAND gzip -9nf -k ${page}
+                       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/man
+                       DEPENDS ${PROJECT_BINARY_DIR}/man/${page})
+    list(APPEND compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  endforeach()
+  add_custom_target(manpages ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME msgwav)
+set(CPACK_PACKAGE_VENDOR msgwav)
+set(CPACK_PACKAGE_CONTACT "msgwav maintainers <maintainers@users.noreply.c-seed-107a9594.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Voice message converter for TR62XX and MB17X devices")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "msgwav converts voice messages between ordinary WAV files and the message\n"
+       "files of TR62XX (.tr, 4-bit IMA ADPCM) and MB17X (.mb, 8-bit A-law)\n"
+       "telephone message devices, to the exact bytes the devices expect. It has a\n"
+       "one-window desktop program, msgwav-gui, and a command line, msgwav.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY msgwav)
+set(CPACK_STRIP_FILES ON)
+# Per-generator file names are set there.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package-names.cmake)
+
+if(WIN32)
+  set(CPACK_GENERATOR "NSIS;ZIP")
+  set(CPACK_SYSTEM_NAME win64)
+  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-XTarget amd64-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_PACKAGE_NAME "msgwav ${PROJECT_VERSION}")
+  set(CPACK_NSIS_DISPLAY_NAME "msgwav ${PROJECT_VERSION}")
+  set(CPACK_NSIS_MUI_ICON ${MSGWAV_DATA}/icons/msgwav.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${MSGWAV_DATA}/icons/msgwav.ico)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME msgwav-gui.exe)
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  # The Start menu's shortcut opens the window.
+  set(CPACK_PACKAGE_EXECUTABLES msgwav-gui msgwav)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)
