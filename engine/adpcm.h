@@ -167,3 +167,38 @@ inline void AdpcmDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::
   state.predicted = static_cast<std::int16_t>(predicted);
   state.index = index;
 }
+
+// The encoder stage towards a TR62XX file: two codes a byte, the earlier in
+// the high nibble. A code waits for its partner from one call to the next;
+// an unpaired last code is never written.
+class AdpcmStreamEncoder {
+ public:
+  explicit AdpcmStreamEncoder(AdpcmState state) : state_(state) {}
+
+  // Writes the bytes completed by `count` samples at `out` and returns how many.
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
+    // Locals, so that the byte stores cannot make the compiler reload them.
+    AdpcmState state = state_;
+    std::uint8_t* next = out;
+    int i = 0;
+    if (highFilled_ && count > 0) {
+      *next++ = pending_ | AdpcmEncodeSample(samples[i++], state);
+      highFilled_ = false;
+    }
+    for (; i + 1 < count; i += 2) {
+      std::uint8_t high = AdpcmEncodeSample(samples[i], state);
+      *next++ = static_cast<std::uint8_t>(high << 4 | AdpcmEncodeSample(samples[i + 1], state));
+    }
+    if (i < count) {
+      pending_ = static_cast<std::uint8_t>(AdpcmEncodeSample(samples[i], state) << 4);
+      highFilled_ = true;
+    }
+    state_ = state;
+    return static_cast<std::size_t>(next - out);
+  }
+
+ private:
+  AdpcmState state_;
+  std::uint8_t pending_ = 0;
+  bool highFilled_ = false;
+};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 // Only the sign and the magnitude shifted right by 4 decide the code.
@@ -42,3 +43,16 @@ inline void ALawExpand(std::int32_t count, const std::int16_t* codes, std::int16
 // Compresses `count` samples into one code each, the same codes as
 // ALawCompressSample.
 void ALawCompressBlock(const std::int16_t* samples, std::int32_t count, std::uint8_t* codes);
+
+// Expands `count` codes into one sample each, the same samples as
+// ALawExpandSample.
+void ALawExpandBlock(const std::uint8_t* codes, std::size_t count, std::int16_t* samples);
+
+// The encoder stage towards an MB17X file: one code a sample.
+struct ALawStreamEncoder {
+  // Writes the codes of `count` samples at `out` and returns how many bytes it wrote.
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
+    ALawCompressBlock(samples, count, out);
+    return static_cast<std::size_t>(count);
+  }
+};

@@ -16,6 +16,9 @@ enum ConvResult : int {
   convTooLarge = 204,      // input beyond the 32-bit size fields, or its size unknown
 };
 
+// Both device families play their messages at this rate.
+inline constexpr std::uint32_t kDeviceRate = 8000;
+
 // Which device family a conversion involves; every value other than
 // dfTR62XX is taken as dfMB17X.
 enum DeviceFormat : int {

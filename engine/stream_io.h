@@ -1,8 +1,7 @@
 // Small pieces the engine's paths share: little-endian fields, 64-bit seeks,
-// a block-buffered writer and the progress log.
+// and the sink both paths write through.
 #pragma once
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,8 +43,8 @@ inline std::int64_t Tell(std::FILE* f) {
 #endif
 }
 
-// Collects small pieces of output and hands them to the stream a block at a
-// time; a failed write is remembered, not retried.
+// The sink: collects small pieces of output and hands them to the stream a
+// block at a time; a failed write is remembered, not retried.
 class BlockWriter {
  public:
   explicit BlockWriter(std::FILE* stream) : stream_(stream) {}
@@ -83,61 +82,6 @@ class BlockWriter {
   std::size_t used_ = 0;
   bool failed_ = false;
   std::uint8_t buffer_[16384];
-};
-
-// Where the progress and total-time lines go; nowhere when the stream is null.
-class Log {
- public:
-  explicit Log(std::FILE* stream) : stream_(stream) {}
-
-  void Print(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (!stream_) return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(stream_, format, args);
-    va_end(args);
-  }
-
-  void Opening() { Print("\r\nProgress: 0%%"); }
-
-  // Flushed so that a console shows each step as it comes.
-  void Step(int percent) {
-    Print("\rProgress: %d%%", percent);
-    if (stream_) std::fflush(stream_);
-  }
-
-  void Closing(std::uint32_t totalSeconds) {
-    Print("\r\nTotal time: %um %us\r\n", totalSeconds / 60, totalSeconds % 60);
-  }
-
- private:
-  std::FILE* stream_;
-};
-
-// The step lines: percent 100 - k once the remaining count equals unit * k,
-// for k from 99 down, with the product taken in 32 bits. The count starts at
-// `total` and each value it takes below that is checked once.
-class Progress {
- public:
-  Progress(Log& log, std::uint32_t total, std::uint32_t unit)
-      : log_(log), unit_(unit), mark_(unit * 99u), above_(total) {}
-
-  // The count has come down to `remaining`, through every value on the way.
-  void Reach(std::uint32_t remaining) {
-    while (k_ >= 0 && mark_ >= remaining && mark_ < above_) {
-      log_.Step(100 - k_);
-      above_ = mark_;  // a value already checked cannot print again
-      --k_;
-      mark_ = unit_ * static_cast<std::uint32_t>(k_);
-    }
-  }
-
- private:
-  Log& log_;
-  std::uint32_t unit_;
-  std::uint32_t mark_;
-  std::uint32_t above_;  // only values below this are still to be checked
-  std::int32_t k_ = 99;
 };
 
 }  // namespace engine_io

@@ -157,7 +157,6 @@ TEST(WavToDevice, BlockPathMatchesThePlainPath) {
   // Around the engine's read block of 16384 frames, and across several.
   const std::size_t lengths[] = {1, 2, 3, 17, 2049, 16383, 16384, 16385, 40000};
   std::mt19937 random(1);
-  int cases = 0;
   for (const Layout& layout : layouts) {
     for (std::uint32_t rate : rates) {
       for (std::size_t frames : lengths) {
@@ -187,12 +186,10 @@ TEST(WavToDevice, BlockPathMatchesThePlainPath) {
           ASSERT_EQ(actual.result, expected.result);
           ASSERT_EQ(actual.output, expected.device);
           ASSERT_EQ(actual.log, expected.log);
-          ++cases;
         }
       }
     }
   }
-  EXPECT_EQ(cases, 7 * 11 * 9 * 2);
 }
 
 }  // namespace

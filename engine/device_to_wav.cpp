@@ -1,0 +1,102 @@
+#include "device_to_wav.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "adpcm.h"
+#include "alaw.h"
+#include "stream_io.h"
+
+using engine_io::BlockWriter;
+using engine_io::Log;
+using engine_io::Progress;
+
+namespace {
+
+constexpr std::uint32_t kWavHeaderSize = 44;
+constexpr std::uint64_t kMaxField = UINT32_MAX;
+constexpr std::size_t kDeviceBlock = 32768;  // input bytes decoded at a time
+
+void PutWavHeader(BlockWriter& writer, std::uint32_t samples) {
+  const std::uint32_t dataSize = 2 * samples;
+  std::uint8_t header[kWavHeaderSize];
+  auto put = [&header](std::size_t at, const char* id) { std::memcpy(header + at, id, 4); };
+  put(0, "RIFF");
+  engine_io::StoreU32(header + 4, dataSize + kWavHeaderSize - 8);
+  put(8, "WAVE");
+  put(12, "fmt ");
+  engine_io::StoreU32(header + 16, 16);
+  engine_io::StoreU16(header + 20, 1);  // PCM
+  engine_io::StoreU16(header + 22, 1);  // mono
+  engine_io::StoreU32(header + 24, kDeviceRate);
+  engine_io::StoreU32(header + 28, kDeviceRate * 2);
+  engine_io::StoreU16(header + 32, 2);
+  engine_io::StoreU16(header + 34, 16);
+  put(36, "data");
+  engine_io::StoreU32(header + 40, dataSize);
+  writer.PutBytes(header, sizeof header);
+}
+
+// The sample count fixes the header, so it comes from the input's size
+// before anything is read; the whole file is read whatever its position.
+ConvResult MeasureSamples(std::FILE* input, bool adpcmFile, std::uint32_t& samples) {
+  if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
+  std::int64_t size = engine_io::Tell(input);
+  if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
+  std::uint64_t count = static_cast<std::uint64_t>(size) * (adpcmFile ? 2 : 1);
+  if (2 * count + (kWavHeaderSize - 8) > kMaxField) return convTooLarge;
+  samples = static_cast<std::uint32_t>(count);
+  return convOk;
+}
+
+// WAV samples are little-endian whatever the machine.
+void PutSamples(BlockWriter& writer, std::int16_t* samples, std::size_t count) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (std::size_t i = 0; i < count; ++i) {
+      auto v = static_cast<std::uint16_t>(samples[i]);
+      samples[i] = static_cast<std::int16_t>(v >> 8 | v << 8);
+    }
+  }
+  writer.PutBytes(samples, count * sizeof *samples);
+}
+
+}  // namespace
+
+ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
+                              std::uint32_t& totalSeconds) {
+  const bool adpcmFile = device == dfTR62XX;
+  std::uint32_t total = 0;
+  if (ConvResult r = MeasureSamples(input, adpcmFile, total); r != convOk) return r;
+  totalSeconds = total / kDeviceRate;
+
+  BlockWriter writer(output);
+  PutWavHeader(writer, total);
+  log.Opening();
+  Progress progress(log, total, total / 200 * 2);
+  const std::uint32_t perByte = adpcmFile ? 2 : 1;
+  std::uint32_t remaining = total;
+  while (remaining > 0) {
+    std::uint8_t codes[kDeviceBlock];
+    std::int16_t samples[kDeviceBlock * 2];
+    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
+    std::size_t got = std::fread(codes, 1, wanted, input);
+    if (adpcmFile) {
+      AdpcmDecodeBlock(codes, got, samples, adpcm);
+    } else {
+      ALawExpandBlock(codes, got, samples);
+    }
+    PutSamples(writer, samples, got * perByte);
+    remaining -= static_cast<std::uint32_t>(got) * perByte;
+    progress.Reach(remaining);
+    // The input shrank or failed while it was read.
+    if (got < wanted) {
+      writer.Finish();
+      return convReadError;
+    }
+    if (writer.Failed()) return convWriteError;
+  }
+  return writer.Finish() ? convOk : convWriteError;
+}
+

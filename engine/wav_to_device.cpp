@@ -1,0 +1,61 @@
+#include "wav_to_device.h"
+
+#include "adpcm.h"
+#include "alaw.h"
+#include "resample.h"
+#include "stream_io.h"
+#include "wav_frames.h"
+#include "wav_reader.h"
+
+using engine_io::BlockWriter;
+using engine_io::FrameProgress;
+using engine_io::Log;
+
+namespace {
+
+// Where the rate converter's samples go: through the device's encoder into the sink.
+template <class Encoder>
+class EncodingSink {
+ public:
+  EncodingSink(Encoder encoder, BlockWriter& writer) : encode_(encoder), writer_(writer) {}
+
+  void operator()(const std::int16_t* samples, int count) {
+    std::uint8_t codes[kBlockFrames];
+    writer_.PutBytes(codes, encode_(samples, count, codes));
+  }
+  bool Failed() const { return writer_.Failed(); }
+
+ private:
+  Encoder encode_;
+  BlockWriter& writer_;
+};
+
+// The standard chain, specialised for one encoder at compile time.
+template <class Encoder>
+ConvResult RunChain(std::FILE* input, const WavFormat& format, std::uint32_t frameCount, Encoder encoder,
+                    BlockWriter& writer, Log& log) {
+  EncodingSink<Encoder> sink(encoder, writer);
+  FrameProgress progress(log, frameCount);
+  auto source = [&]<class Value>(Value) { return WavFrameSource<Value>(input, format, frameCount); };
+  return ResampleStandard(format.sampleRate, frameCount, source, progress, sink);
+}
+
+}  // namespace
+
+ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
+                              std::uint32_t& totalSeconds) {
+  WavFormat format;
+  std::uint32_t frameCount = 0;
+  if (ConvResult r = ReadWavHeader(input, format, frameCount); r != convOk) return r;
+  log.SamplingRate(format.sampleRate);
+
+  BlockWriter writer(output);
+  ConvResult result = device == dfTR62XX
+                          ? RunChain(input, format, frameCount, AdpcmStreamEncoder(adpcm), writer, log)
+                          : RunChain(input, format, frameCount, ALawStreamEncoder(), writer, log);
+  // What was produced before a damaged frame stays in the output. A failed
+  // write is named before anything else: the output is lost either way.
+  if (!writer.Finish()) result = convWriteError;
+  totalSeconds = frameCount / format.sampleRate;
+  return result;
+}
