@@ -12,6 +12,14 @@ void InterpolateBatch(Batch& batch, double periodIn) {
   }
 }
 
+VECTOR_CLONES
+void InterpolateValues(const Batch& batch, double periodIn, double* values) {
+  for (int i = 0; i < batch.size; ++i) {
+    double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;
+    values[i] = (1 - e) * batch.values[i][1] + e * batch.values[i][0];
+  }
+}
+
 // Two samples at a time, four sums side by side, each summing its terms in
 // FilterValue's order.
 VECTOR_CLONES

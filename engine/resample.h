@@ -48,6 +48,32 @@ inline std::int16_t ToSample(double value) {
   return static_cast<std::int16_t>(static_cast<int>(value));
 }
 
+// The last step before encoding, where the rate converter's values become
+// 16-bit samples. The standard conversion saturates and truncates them as
+// they are.
+struct Truncate {
+  void operator()(const double* values, int count, std::int16_t* samples) const {
+    for (int i = 0; i < count; ++i) samples[i] = ToSample(values[i]);
+  }
+};
+
+// A gain first, as normalising asks.
+struct Amplify {
+  double gain;
+  void operator()(const double* values, int count, std::int16_t* samples) const {
+    for (int i = 0; i < count; ++i) samples[i] = ToSample(gain * values[i]);
+  }
+};
+
+// Measures instead: the largest magnitude of the values before saturation.
+// The samples it leaves are not for encoding.
+struct PeakMeter {
+  double peak = 0.0;
+  void operator()(const double* values, int count, std::int16_t* /*samples*/) {
+    for (int i = 0; i < count; ++i) peak = std::max(peak, values[i] < 0 ? -values[i] : values[i]);
+  }
+};
+
 
 inline constexpr double kPeriodOut = 0.000125;  // the double nearest to 1/8000
 
@@ -70,7 +96,10 @@ struct Batch {
 // 17 raw values ending at the later one; window[n - origin] holds frame n.
 void FilterBatch(const FirRow& row, const double* window, std::int64_t origin, Batch& batch);
 
+// Each sample of the batch, saturated and truncated.
 void InterpolateBatch(Batch& batch, double periodIn);
+// The same values before saturation, for another finish.
+void InterpolateValues(const Batch& batch, double periodIn, double* values);
 
 // Keeps the raw values the filter reaches back to and hands out the values
 // that enter the interpolator: frames 0 and 1 raw, later frames filtered when
@@ -157,30 +186,42 @@ class FrameWindow {
 };
 
 // At 8000 Hz each frame goes out as it came once the next one has been read;
-// the last frame never does (unless it is the only one). Whole numbers all
-// the way: saturating a frame's value is all the conversion it needs.
-template <FrameSource<std::int16_t> Source, class Out>
-ConvResult PassThrough(Source& source, std::uint32_t frameCount, engine_io::FrameProgress& progress, Out& out) {
-  std::int16_t samples[kBlockFrames + 1];  // samples[0]: the newest frame of the block before
+// the last frame never does (unless it is the only one). From a source of
+// 16-bit values, whole numbers all the way: saturating a frame's value is all
+// the conversion it needs; from a source of doubles, `finish` does the rest.
+template <class Source, class Out, class Finish = Truncate>
+ConvResult PassThrough(Source& source, std::uint32_t frameCount, engine_io::FrameProgress& progress, Out& out,
+                       Finish&& finish = {}) {
+  using Value = typename Source::Value;
+  Value values[kBlockFrames + 1];  // values[0]: the newest frame of the block before
+  auto emit = [&](const Value* from, int count) {
+    if constexpr (std::is_same_v<Value, std::int16_t>) {
+      out(from, count);
+    } else {
+      std::int16_t samples[kBlockFrames];
+      finish(from, count, samples);
+      out(samples, count);
+    }
+  };
   std::uint64_t read = 0;
-  while (int fresh = source.Read(samples + 1)) {
+  while (int fresh = source.Read(values + 1)) {
     const int from = read == 0 ? 1 : 0;
     read += fresh;
     progress.Report(read, source.Unread());
-    out(samples + from, fresh - from);
-    samples[0] = samples[fresh];
+    emit(values + from, fresh - from);
+    values[0] = values[fresh];
     if (out.Failed()) return convWriteError;
   }
   if (source.Result() != convOk) return source.Result();
-  if (frameCount == 1) out(samples, 1);
+  if (frameCount == 1) emit(values, 1);
   return convOk;
 }
 
 // Every output instant gets the two frames it falls between, found by the
 // input clock, and the interpolated value.
-template <bool Filtered, class Source, class Out>
+template <bool Filtered, class Source, class Out, class Finish = Truncate>
 ConvResult Interpolate(FrameWindow<Source>& frames, double periodIn, engine_io::FrameProgress& progress,
-                       Out& out) {
+                       Out& out, Finish&& finish = {}) {
   InputClock clock(periodIn);
   double clockOut = 0.0;
   Batch batch;
@@ -196,7 +237,13 @@ ConvResult Interpolate(FrameWindow<Source>& frames, double periodIn, engine_io::
       // The samples beyond the newest frame come again with the next block.
       if (batch.size < kBatch) clockOut = batch.clockOut[batch.size];
       frames.template Values<Filtered>(batch);
-      InterpolateBatch(batch, periodIn);
+      if constexpr (std::is_same_v<std::decay_t<Finish>, Truncate>) {
+        InterpolateBatch(batch, periodIn);
+      } else {
+        double values[kBatch];
+        InterpolateValues(batch, periodIn, values);
+        finish(values, batch.size, batch.samples);
+      }
       out(batch.samples, batch.size);
     } while (batch.size == kBatch);
     // A full disk stops the work within a block, whatever the input claims.
@@ -206,18 +253,20 @@ ConvResult Interpolate(FrameWindow<Source>& frames, double periodIn, engine_io::
 }
 
 // The whole standard conversion of `frameCount` frames at `rate`, from a
-// source made by `makeSource` for the value type the rate asks for.
-template <class MakeSource, class Out>
+// source that `makeSource` makes for the value type the converter asks of it:
+// 16-bit values where they pass through as they are, doubles otherwise.
+template <class MakeSource, class Out, class Finish = Truncate>
 ConvResult ResampleStandard(std::uint32_t rate, std::uint32_t frameCount, MakeSource makeSource,
-                            engine_io::FrameProgress& progress, Out& out) {
+                            engine_io::FrameProgress& progress, Out& out, Finish&& finish = {}) {
+  constexpr bool kPlain = std::is_same_v<std::decay_t<Finish>, Truncate>;
   if (rate == kDeviceRate) {
-    auto source = makeSource(std::int16_t{});
-    return PassThrough(source, frameCount, progress, out);
+    auto source = makeSource(std::conditional_t<kPlain, std::int16_t, double>{});
+    return PassThrough(source, frameCount, progress, out, finish);
   }
   auto source = makeSource(double{});
   const FirRow* filter = ChooseFilter(rate);
   FrameWindow frames(source, frameCount, filter);
   double periodIn = 1.0 / rate;
-  return filter ? Interpolate<true>(frames, periodIn, progress, out)
-                : Interpolate<false>(frames, periodIn, progress, out);
+  return filter ? Interpolate<true>(frames, periodIn, progress, out, finish)
+                : Interpolate<false>(frames, periodIn, progress, out, finish);
 }

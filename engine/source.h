@@ -11,7 +11,7 @@
 inline constexpr int kBlockFrames = 16384;
 
 template <class S, class Value>
-concept FrameSource = requires(S& source, const S& constSource, Value* values) {
+concept FrameSource = std::same_as<typename S::Value, Value> && requires(S& source, const S& constSource, Value* values) {
   // Up to kBlockFrames values; 0 when no frame is left, and then Result() tells why.
   { source.Read(values) } -> std::same_as<int>;
   // The frames not read yet, for the progress lines.

@@ -11,9 +11,11 @@
 
 // Value is double for the rate converter, or std::int16_t, already
 // saturated, where the input is at the device's rate.
-template <class Value>
+template <class V>
 class WavFrameSource {
  public:
+  using Value = V;
+
   // `input` stands at the first frame of a data chunk of `frameCount` frames.
   WavFrameSource(std::FILE* input, const WavFormat& format, std::uint32_t frameCount);
 
