@@ -2,32 +2,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
+#include "file_status.h"
 #include "temp_files.h"
-
-namespace {
-
-std::string Resolved(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, ignored);
-  return (resolved.empty() ? absolute : resolved).lexically_normal().string();
-}
-
-}  // namespace
 
 std::vector<std::string> FindClashes(const std::vector<Job>& jobs) {
   std::vector<std::string> clashes(jobs.size());
   std::multimap<std::string, std::size_t> inputs;
-  for (std::size_t i = 0; i < jobs.size(); ++i) inputs.emplace(Resolved(jobs[i].input), i);
+  for (std::size_t i = 0; i < jobs.size(); ++i) inputs.emplace(ComparablePath(jobs[i].input), i);
   std::map<std::string, std::size_t> outputs;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    std::string output = Resolved(jobs[i].output);
+    std::string output = ComparablePath(jobs[i].output);
     auto [earlier, first] = outputs.emplace(output, i);
     if (!first) {
       clashes[i] = jobs[i].output + " is also the output for " + jobs[earlier->second].input +

@@ -12,7 +12,7 @@
 
 // For each job, why it must not run although its own paths are fine: its
 // output is also that of an earlier job, or the input of another job. Empty
-// when it may run. Paths are compared after resolving "." and symbolic links.
+// when it may run. Paths are compared as ComparablePath gives them.
 std::vector<std::string> FindClashes(const std::vector<Job>& jobs);
 
 using ReportFn = std::function<void(std::size_t index, const JobOutcome& outcome)>;

@@ -1,14 +1,11 @@
 #include "convert_job.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "convert.h"
+#include "file_status.h"
 #include "messages.h"
 #include "output_file.h"
 
@@ -16,12 +13,10 @@ namespace {
 
 JobOutcome Failed(std::string text) { return {false, std::move(text)}; }
 
-// A symlinked output is written through to the file it points to.
-std::string ReplacedPath(const std::string& output) {
-  struct stat link;
-  if (lstat(output.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return output;
-  std::unique_ptr<char, decltype(&std::free)> target(realpath(output.c_str(), nullptr), &std::free);
-  return target ? std::string(target.get()) : output;
+std::string AlreadyExistsText(const std::string& path) { return path + " already exists; -f replaces it"; }
+
+std::string InUseText(const std::string& path) {
+  return path + " is in use by another program; close it there and try again";
 }
 
 struct FileCloser {
@@ -30,48 +25,46 @@ struct FileCloser {
 
 }  // namespace
 
-mode_t DefaultNewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
 JobOutcome ConvertJob(const Job& job, const JobSettings& settings, std::FILE* log) {
-  struct stat in;
-  if (stat(job.input.c_str(), &in) != 0 || S_ISDIR(in.st_mode)) {
+  FileStatus in = StatusOf(job.input);
+  if (in.kind == FileKind::Missing || in.kind == FileKind::Directory) {
     return Failed(InputMissingMessage(job.input).text);
   }
-  struct stat out;
-  bool outputExists = stat(job.output.c_str(), &out) == 0;
-  bool replacing = !outputExists || S_ISREG(out.st_mode);
-  mode_t mode = settings.newFileMode;
-  if (outputExists) {
-    if (out.st_dev == in.st_dev && out.st_ino == in.st_ino) {
-      return Failed(SameFileMessage(job.output).text);
-    }
-    if (S_ISDIR(out.st_mode)) return Failed(CannotOpenMessage(job.output).text);
-    if (S_ISREG(out.st_mode)) {
-      if (!settings.force) return Failed(job.output + " already exists; -f replaces it");
-      // A file the user may not write stays, as fopen would leave it.
-      if (access(job.output.c_str(), W_OK) != 0) return Failed(CannotOpenMessage(job.output).text);
-      mode = out.st_mode & 07777;
-    }
+  FileStatus out = StatusOf(job.output);
+  if (SameFile(out, in)) return Failed(SameFileMessage(job.output).text);
+  if (out.kind == FileKind::Directory) return Failed(CannotOpenMessage(job.output).text);
+  if (out.kind == FileKind::Regular) {
+    if (!settings.force) return Failed(AlreadyExistsText(job.output));
+    // A file the user may not write stays, as fopen would leave it.
+    if (!out.writable) return Failed(CannotOpenMessage(job.output).text);
   }
 
-  std::unique_ptr<std::FILE, FileCloser> input(std::fopen(job.input.c_str(), "rb"));
+  OpenFailure failure;
+  std::unique_ptr<std::FILE, FileCloser> input(OpenInput(job.input, failure));
+  if (failure == OpenFailure::InUse) return Failed(InUseText(job.input));
   if (!input) return Failed(CannotOpenMessage(job.input).text);
   OutputFile output;
-  bool opened =
-      replacing ? output.OpenReplacing(ReplacedPath(job.output), mode, outputExists) : output.OpenDirect(job.output);
+  bool existing = out.kind == FileKind::Regular;
+  bool opened = existing || out.kind == FileKind::Missing
+                    ? output.OpenReplacing(job.output, existing, settings.force)
+                    : output.OpenDirect(job.output);
   if (!opened) return Failed(CannotOpenMessage(job.output).text);
 
   int result = ConvertFile(input.get(), output.stream(), job.toWav, job.device, log);
   if (result == convOk && std::ferror(input.get())) result = convReadError;
+  if (result == convReadError && ReadFailedOnLock(input.get())) return Failed(InUseText(job.input));
   // Read as the window reads it: a code without a failure text counts as success.
-  Message message = ResultMessage(result, job.input, job.output);
-  if (message.kind == MessageKind::Success && !output.Commit()) {
-    message = ResultMessage(convWriteError, job.input, job.output);
-  }
+  Message message = ResultMessage(result, job.input, job.output, kPathStyle);
   if (message.kind != MessageKind::Success) return Failed(message.text);
-  return {true, {}};
+  switch (output.Commit()) {
+    case CommitResult::Done:
+      return {true, {}};
+    case CommitResult::OutputExists:
+      return Failed(AlreadyExistsText(job.output));
+    case CommitResult::OutputInUse:
+      return Failed(InUseText(job.output));
+    case CommitResult::WriteFailed:
+      break;
+  }
+  return Failed(ResultMessage(convWriteError, job.input, job.output, kPathStyle).text);
 }

@@ -2,16 +2,13 @@
 // output in place.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <string>
 
 #include "options.h"
 
 struct JobSettings {
-  bool force = false;         // replace an existing output
-  mode_t newFileMode = 0644;  // permission bits of an output that did not exist
+  bool force = false;  // replace an existing output
 };
 
 struct JobOutcome {
@@ -21,7 +18,3 @@ struct JobOutcome {
 
 // The engine's progress lines go to `log`, or nowhere when it is nullptr.
 JobOutcome ConvertJob(const Job& job, const JobSettings& settings, std::FILE* log);
-
-// 0666 without the bits of the process's umask, as fopen would create a file.
-// Reads the umask by setting it: call before any other thread runs.
-mode_t DefaultNewFileMode();

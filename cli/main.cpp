@@ -1,21 +1,34 @@
 // msgwav: converts voice message files from the command line.
 #include <cstdio>
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch.h"
+#include "console.h"
 #include "convert_job.h"
 #include "options.h"
 #include "temp_files.h"
 
-int main(int argc, char** argv) {
-  ParseResult parsed = ParseCommandLine({argv + 1, argv + argc}, std::cout, std::cerr);
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include "utf8_files.h"
+#endif
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  ParseResult parsed = ParseCommandLine(args, out, err);
+  WriteText(stdout, out.str());
+  WriteText(stderr, err.str());
   if (!parsed.options) return parsed.exitStatus;
   const Options& options = *parsed.options;
 
   InstallTempFileCleanup();
-  JobSettings settings{options.force, DefaultNewFileMode()};
+  JobSettings settings{options.force};
   bool single = options.jobs.size() == 1;
   // One file shows the engine's own progress; several show one line each.
   std::FILE* log = single && !options.quiet ? stdout : nullptr;
@@ -24,11 +37,34 @@ int main(int argc, char** argv) {
     const Job& job = options.jobs[i];
     if (!outcome.ok) {
       allConverted = false;
-      std::fprintf(stderr, "msgwav: %s\n", outcome.error.c_str());
+      WriteText(stderr, "msgwav: " + outcome.error + "\n");
     }
     if (!single && !options.quiet) {
-      std::printf("%s -> %s: %s\n", job.input.c_str(), job.output.c_str(), outcome.ok ? "ok" : "failed");
+      WriteText(stdout, job.input + " -> " + job.output + ": " + (outcome.ok ? "ok" : "failed") + "\n");
     }
   });
   return allConverted ? 0 : 1;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// MinGW's runtime would expand wildcards in the ANSI code page if this were
+// set; msgwav expands them itself (ExpandWildcards).
+extern "C" {
+int _dowildcard = 0;
+}
+
+// The arguments as UTF-16, whatever the ANSI code page.
+int wmain(int argc, wchar_t** argv) {
+  // The engine's lines end in "\r\n" of their own, which text mode would make
+  // "\r\r\n"; and redirected output is UTF-8 as it is.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Narrow(argv[i]));
+  return Run(args);
+}
+#else
+int main(int argc, char** argv) { return Run({argv + 1, argv + argc}); }
+#endif

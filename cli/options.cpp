@@ -3,12 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <thread>
 #include <utility>
 
+#include "console.h"
 #include "convert.h"
 #include "file_names.h"
+#include "file_status.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::optional<Kind> KindFromName(std::string name) {
 
 // The text after the last "." of the file name part, as the name functions see it.
 std::optional<Kind> KindFromExtension(const std::string& path) {
-  std::string name = ExtractFileName(path);
+  std::string name = ExtractFileName(path, kPathStyle);
   std::size_t dot = name.rfind('.');
   if (dot == std::string::npos) return std::nullopt;
   return KindFromName(name.substr(dot + 1));
@@ -75,7 +76,8 @@ Job MakeJob(const std::string& input, Kind from, Kind to, std::string output) {
   Kind device = from == Kind::Wav ? to : from;
   Job job{input, std::move(output), to == Kind::Wav ? 1 : 0, device == Kind::Tr ? dfTR62XX : dfMB17X};
   if (job.output.empty()) {
-    job.output = job.toWav ? MakeWavFileName(input) : MakeDeviceFileName(input, job.device);
+    job.output =
+        job.toWav ? MakeWavFileName(input, kPathStyle) : MakeDeviceFileName(input, job.device, kPathStyle);
   }
   return job;
 }
@@ -83,8 +85,9 @@ Job MakeJob(const std::string& input, Kind from, Kind to, std::string output) {
 std::string InDirectory(const std::string& directory, const std::string& path) {
   if (directory.empty()) return path;
   std::string joined = directory;
-  if (joined.back() != '/') joined += '/';
-  return joined + ExtractFileName(path);
+  // "out/", and on Windows "C:", end in a separator already.
+  if (!ExtractFileName(directory, kPathStyle).empty()) joined += kDirectorySeparator;
+  return joined + ExtractFileName(path, kPathStyle);
 }
 
 std::vector<Job> PlanJobs(const Request& r) {
@@ -158,7 +161,7 @@ void Describe(CLI::App& app, Request& r, Options& o) {
   app.add_option("-d,--dir", r.directory, "Directory for the proposed outputs, with --to")
       ->type_name("DIR")
       ->check([](const std::string& dir) {
-        return std::filesystem::is_directory(dir) ? "" : "no directory " + dir;
+        return StatusOf(dir).kind == FileKind::Directory ? "" : "no directory " + dir;
       });
   app.add_option("-j,--jobs", o.parallel, "Convert up to N files at once (default: one per core)")
       ->type_name("N")
@@ -192,6 +195,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
     request.hasOutput = app.count("--output") > 0;
+    request.files = ExpandWildcards(request.files);
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, app.exit(e, out, err) == 0 ? 0 : kUsageErrorStatus};
   }

@@ -6,6 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "file_names.h"
+
+// How msgwav splits the paths it is given, and what it puts between a
+// directory and a name. Windows itself takes "/" as well as "\".
+#ifdef _WIN32
+inline constexpr PathStyle kPathStyle = PathStyle::WindowsAnySlash;
+inline constexpr char kDirectorySeparator = '\\';
+#else
+inline constexpr PathStyle kPathStyle = PathStyle::Posix;
+inline constexpr char kDirectorySeparator = '/';
+#endif
+
 // One conversion: one input file, one output file, ConvertFile's two mode values.
 struct Job {
   std::string input;

@@ -1,14 +1,19 @@
-// Where a conversion writes: a temporary file beside the output that replaces
-// it only once complete, or, for an output that is no regular file (a FIFO,
-// a device), that file itself.
+// Where a conversion writes: a temporary file beside the output that takes
+// its place only once complete, or, for an output that is no regular file (a
+// FIFO, a device), that file itself. posix/ and windows/ each implement it.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdio>
 #include <string>
 
 #include "temp_files.h"
+
+enum class CommitResult {
+  Done,
+  OutputExists,  // a file appeared at the output's path, and replacing was not allowed
+  OutputInUse,   // another program holds the file to be replaced open
+  WriteFailed,
+};
 
 class OutputFile {
  public:
@@ -17,23 +22,25 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // discards what was not committed
 
-  // `path` must name no directory. New files get the permission bits `mode`.
-  // `existing`: a file is there now, and must survive a crash that comes
-  // right after the rename. False when the file cannot be created or opened.
-  bool OpenReplacing(const std::string& path, mode_t mode, bool existing);
+  // `path` must name no directory. `existing`: a file is there now, and must
+  // survive a crash that comes right after it is replaced. `replace`: the
+  // commit may replace a file at `path`; without it, a file found there stays
+  // as it is. False when the file cannot be created or opened.
+  bool OpenReplacing(const std::string& path, bool existing, bool replace);
   bool OpenDirect(const std::string& path);
 
   std::FILE* stream() const { return stream_; }
 
-  // Puts everything written in place; false when writing it out failed, and
-  // then the original file, if any, is unchanged.
-  bool Commit();
+  // Puts everything written in place. Unless Done, nothing was put in place
+  // and a file already there is unchanged.
+  CommitResult Commit();
 
  private:
   void Discard();
 
   std::FILE* stream_ = nullptr;
   std::string finalPath_;
-  bool syncBeforeRename_ = false;
+  bool existing_ = false;
+  bool replace_ = false;
   TempFile temp_;
 };

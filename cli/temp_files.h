@@ -1,19 +1,21 @@
-// Temporary files that an interrupt must not leave behind.
+// Temporary files that an interrupt must not leave behind. posix/ and
+// windows/ each implement it.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdio>
 #include <string>
 
 // At most this many temporary files exist at once.
 inline constexpr int kMaxTempFiles = 128;
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every temporary file still
-// present and then end the process as the signal would have. Call once, early.
+// Makes an interrupt remove every temporary file still present and then end
+// the process as the interrupt would have: SIGINT, SIGTERM, SIGHUP and SIGPIPE
+// on POSIX; on Windows Ctrl+C, Ctrl+Break, closing the console, logging off
+// and shutting down. Call once, early.
 void InstallTempFileCleanup();
 
-// A file made from `pathTemplate` (ending in "XXXXXX", as for mkstemp) with
-// the permission bits `mode`, removed by a signal until Forget().
+// A new file made from `pathTemplate`, whose last six characters "XXXXXX"
+// are replaced as mkstemp does, removed by an interrupt until Forget().
 class TempFile {
  public:
   TempFile() = default;
@@ -21,8 +23,8 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile();
 
-  // The descriptor of the new file, or -1 with errno set.
-  int Create(const std::string& pathTemplate, mode_t mode);
+  // The new file open for writing in binary mode, or nullptr.
+  std::FILE* Create(const std::string& pathTemplate);
   // Empty when there is no file to track.
   const std::string& path() const { return path_; }
   // Stops tracking; the file itself is left as it is.

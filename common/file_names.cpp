@@ -8,7 +8,9 @@ namespace {
 constexpr int kMaxBaseNameChars = 12;
 
 std::size_t AfterLastSeparator(std::string_view path, PathStyle style) {
-  std::string_view separators = style == PathStyle::Windows ? "\\:" : "/";
+  std::string_view separators = style == PathStyle::Posix     ? "/"
+                                : style == PathStyle::Windows ? "\\:"
+                                                              : "\\/:";
   std::size_t at = path.find_last_of(separators);
   return at == std::string_view::npos ? 0 : at + 1;
 }

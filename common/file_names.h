@@ -7,8 +7,9 @@
 
 // Which characters end a path's directory part.
 enum class PathStyle {
-  Posix,    // "/"
-  Windows,  // "\" and ":"
+  Posix,            // "/"
+  Windows,          // "\" and ":", as the window splits paths
+  WindowsAnySlash,  // "\", "/" and ":", as Windows itself reads a path
 };
 
 #ifdef _WIN32

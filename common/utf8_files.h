@@ -4,11 +4,17 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 // std::fopen for a UTF-8 path.
 std::FILE* OpenFile(std::string_view path, const char* mode);
+
+// A std::filesystem::path from a UTF-8 path and back; constructed from a
+// plain string, the path would take the ANSI code page on Windows.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+std::string Utf8FromPath(const std::filesystem::path& path);
 
 #ifdef _WIN32
 std::wstring Widen(std::string_view utf8);

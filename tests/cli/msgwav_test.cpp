@@ -1,27 +1,39 @@
 // The built msgwav program, run on small files made here.
 #include <gmock/gmock.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <thread>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "input_pipe.h"
 #include "run_msgwav.h"
 #include "test_dir.h"
+#include "utf8_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
 
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
 const std::string kWav1000 = WavFile(1, 8000, {1000, 0, 0});
+
+// What msgwav puts between a directory and a name it proposes.
+#ifdef _WIN32
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
 
 struct ConversionCase {
   std::string input;
@@ -83,22 +95,39 @@ TEST(Msgwav, PrintsTheEngineLinesForOneFileAndNothingWithQ) {
 
 TEST(Msgwav, ConvertsSeveralFilesToTheProposedNames) {
   TestDir dir;
-  mkdir((dir / "in").c_str(), 0777);
-  mkdir((dir / "out").c_str(), 0777);
+  dir.MakeDirectory("in");
+  dir.MakeDirectory("out");
   dir.Write("in/a message for you.wav", kWav1000);
   dir.Write("in/b.WAV", kWav1000);
   RunResult toDevice =
       RunMsgwav({"--to", "tr", "-d", "out", "in/a message for you.wav", "in/b.WAV"}, dir.path());
   EXPECT_EQ(toDevice.status, 0);
-  EXPECT_EQ(toDevice.out,
-            "in/a message for you.wav -> out/a_message_fo.tr: ok\n"
-            "in/b.WAV -> out/b.tr: ok\n");
+  EXPECT_EQ(toDevice.out, "in/a message for you.wav -> out" + kSeparator + "a_message_fo.tr: ok\n" +
+                              "in/b.WAV -> out" + kSeparator + "b.tr: ok\n");
   EXPECT_THAT(dir.List("out"), ElementsAre("a_message_fo.tr", "b.tr"));
   EXPECT_EQ(dir.Read("out/b.tr"), Bytes({0x7A}));
 
+  // Beside each input, as given with "/" on every system.
   RunResult toWav = RunMsgwav({"--to", "wav", "out/a_message_fo.tr", "out/b.tr"}, dir.path());
   EXPECT_EQ(toWav.status, 0);
+  EXPECT_EQ(toWav.out,
+            "out/a_message_fo.tr -> out/a_message_fo.wav: ok\n"
+            "out/b.tr -> out/b.wav: ok\n");
   EXPECT_THAT(dir.List("out"), ElementsAre("a_message_fo.tr", "a_message_fo.wav", "b.tr", "b.wav"));
+}
+
+TEST(Msgwav, ConvertsFilesWithCyrillicNamesAndSaysSoInUtf8) {
+  TestDir dir;
+  dir.Write("привет мир.wav", kWav1000);
+  dir.Write("ошибка.wav", "not a wav file");
+  RunResult run = RunMsgwav({"--to", "tr", "привет мир.wav", "ошибка.wav"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "привет мир.wav -> привет_мир.tr: ok\n"
+            "ошибка.wav -> ошибка.tr: failed\n");
+  EXPECT_EQ(run.err, "msgwav: Файл ошибка.wav не является файлом WAV.\n");
+  EXPECT_EQ(dir.Read("привет_мир.tr"), Bytes({0x7A}));
+  EXPECT_THAT(dir.List(), ElementsAre("ошибка.wav", "привет мир.wav", "привет_мир.tr"));
 }
 
 TEST(Msgwav, ReportsEachFileOfABatchInOrder) {
@@ -144,8 +173,8 @@ TEST(Msgwav, ParallelRunsWriteTheSameFilesAsOneAtATime) {
     dir.Write(name, TestSound(1 + i % 2, rates[i], i));
     args.push_back(name);
   }
-  mkdir((dir / "one").c_str(), 0777);
-  mkdir((dir / "two").c_str(), 0777);
+  dir.MakeDirectory("one");
+  dir.MakeDirectory("two");
   std::vector<std::string> one = args, two = args;
   one.insert(one.end(), {"-j", "1", "-d", "one"});
   two.insert(two.end(), {"-j", "2", "-d", "two"});
@@ -164,7 +193,9 @@ TEST(Msgwav, ReplacesAnExistingOutputOnlyWithF) {
   TestDir dir;
   dir.Write("a.wav", kWav1000);
   dir.Write("a.tr", "old");
+#ifndef _WIN32
   chmod((dir / "a.tr").c_str(), 0640);
+#endif
   RunResult refused = RunMsgwav({"a.wav", "a.tr"}, dir.path());
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "msgwav: a.tr already exists; -f replaces it\n");
@@ -173,12 +204,47 @@ TEST(Msgwav, ReplacesAnExistingOutputOnlyWithF) {
   RunResult forced = RunMsgwav({"-f", "a.wav", "a.tr"}, dir.path());
   EXPECT_EQ(forced.status, 0);
   EXPECT_EQ(dir.Read("a.tr"), Bytes({0x7A}));
+#ifndef _WIN32
   struct stat st;
   ASSERT_EQ(stat((dir / "a.tr").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
   EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav"));
 }
 
+TEST(Msgwav, LeavesAnOutputThatAppearsWhileItConvertsAloneWithoutF) {
+  struct {
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+    std::string output;
+  } cases[] = {
+      {{}, 1, "msgwav: out.mb already exists; -f replaces it\n", "newcomer"},
+      {{"-f"}, 0, "", std::string(999, '\xD5')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    TestDir dir;
+    // msgwav reads the first half and waits there, its temporary output open,
+    // while another program makes the output.
+    InputPipe input(dir, "in.wav");
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-q", input.path(), "out.mb"});
+    MsgwavProcess msgwav(args, dir.path());
+    ASSERT_TRUE(input.Write(DeviceWavHeader(2000) + std::string(1000, '\0')));
+    ASSERT_TRUE(WaitForTemporaryFile(dir, "out.mb"));
+    dir.Write("out.mb", "newcomer");
+    ASSERT_TRUE(input.Write(std::string(1000, '\0')));
+    input.Close();
+    RunResult run = msgwav.Wait();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(dir.Read("out.mb"), c.output);
+    EXPECT_FALSE(HasTemporaryFile(dir, "out.mb"));
+  }
+}
+
+#ifndef _WIN32
 TEST(Msgwav, LeavesFilesAndDirectoriesItMayNotWriteAsTheyAre) {
   TestDir dir;
   chmod(dir.path().c_str(), 0777);
@@ -213,25 +279,36 @@ TEST(Msgwav, CreatesANewOutputAsFopenWould) {
   ASSERT_EQ(stat((dir / "a.tr").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+#endif
 
 TEST(Msgwav, RefusesToWriteOverItsInputHoweverSpelled) {
   TestDir dir;
-  mkdir((dir / "sub").c_str(), 0777);
+  dir.MakeDirectory("sub");
   const std::string input = Bytes({0xD5, 0x55});
   dir.Write("m.wav", input);
+  std::filesystem::create_hard_link(PathFromUtf8(dir / "m.wav"), PathFromUtf8(dir / "hard.wav"));
+  std::vector<std::string> outputs = {"m.wav", "./m.wav", "sub/../m.wav", "hard.wav"};
+#ifdef _WIN32
+  // Windows' file systems ignore case, and "\\" separates as "/" does.
+  outputs.insert(outputs.end(), {"M.WAV", ".\\m.wav", "sub\\..\\m.Wav"});
+  const std::vector<std::string> files = {"hard.wav", "m.wav", "sub"};
+#else
   symlink("m.wav", (dir / "link.wav").c_str());
-  link((dir / "m.wav").c_str(), (dir / "hard.wav").c_str());
-  for (std::string output : {"m.wav", "./m.wav", "sub/../m.wav", "link.wav", "hard.wav"}) {
+  outputs.push_back("link.wav");
+  const std::vector<std::string> files = {"hard.wav", "link.wav", "m.wav", "sub"};
+#endif
+  for (const std::string& output : outputs) {
     SCOPED_TRACE(output);
     RunResult run = RunMsgwav({"-f", "--from", "mb", "m.wav", output}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "msgwav: Файл " + output + " указан и как исходный, и как конвертированный.\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(dir.Read("m.wav"), input);
-    EXPECT_THAT(dir.List(), ElementsAre("hard.wav", "link.wav", "m.wav", "sub"));
+    EXPECT_THAT(dir.List(), ElementsAreArray(files));
   }
 }
 
+#ifndef _WIN32
 TEST(Msgwav, WritesThroughASymlinkedOutput) {
   TestDir dir;
   dir.Write("a.wav", kWav1000);
@@ -243,10 +320,11 @@ TEST(Msgwav, WritesThroughASymlinkedOutput) {
   ASSERT_EQ(lstat((dir / "a.tr").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
+#endif
 
 TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
   TestDir dir;
-  mkdir((dir / "sub").c_str(), 0777);
+  dir.MakeDirectory("sub");
   dir.Write("sub/x.wav", "RIFF but not a wav file");
   RunResult fresh = RunMsgwav({"sub/x.wav", "x.tr"}, dir.path());
   EXPECT_EQ(fresh.status, 1);
@@ -260,35 +338,30 @@ TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_THAT(dir.List(), ElementsAre("sub", "x.tr"));
 }
 
+#ifndef _WIN32
 TEST(Msgwav, AnInterruptedConversionLeavesNoFileBehind) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     TestDir dir;
     // The input is a pipe: msgwav reads what has been written and waits
     // there for the rest, its temporary output open, until the signal.
-    ASSERT_EQ(mkfifo((dir / "in.wav").c_str(), 0600), 0);
-    MsgwavProcess msgwav({"in.wav", "out.mb"}, dir.path());
-    int pipe = open((dir / "in.wav").c_str(), O_WRONLY);
-    ASSERT_GE(pipe, 0);
-    std::string start = DeviceWavHeader(1 << 20) + std::string(2000, '\x10');
-    ASSERT_EQ(write(pipe, start.data(), start.size()), static_cast<ssize_t>(start.size()));
-
-    auto hasTemporary = [&dir] { return dir.List().size() == 2; };
-    for (int waited = 0; !hasTemporary() && waited < 10000; ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(hasTemporary());
+    InputPipe input(dir, "in.wav");
+    MsgwavProcess msgwav({input.path(), "out.mb"}, dir.path());
+    ASSERT_TRUE(input.Write(DeviceWavHeader(1 << 20) + std::string(2000, '\x10')));
+    EXPECT_TRUE(WaitForTemporaryFile(dir, "out.mb"));
+    EXPECT_EQ(dir.List().size(), 2u);
     msgwav.Signal(signal);
-    close(pipe);  // a msgwav that went on would see the end and stop anyway
+    input.Close();  // a msgwav that went on would see the end and stop anyway
     EXPECT_EQ(msgwav.Wait().status, 128 + signal);
     EXPECT_THAT(dir.List(), ElementsAre("in.wav"));
   }
 }
+#endif
 
 TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {
   TestDir dir;
-  mkdir((dir / "folder.wav").c_str(), 0777);
-  mkdir((dir / "folder.tr").c_str(), 0777);
+  dir.MakeDirectory("folder.wav");
+  dir.MakeDirectory("folder.tr");
   dir.Write("a.wav", kWav1000);
   struct {
     std::vector<std::string> args;
@@ -311,10 +384,15 @@ TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {
 TEST(Msgwav, WritesStraightIntoDevicesAndReportsAFullOne) {
   TestDir dir;
   dir.Write("a.mb", Bytes({0xD5}));
+#ifdef _WIN32
+  const std::string null_device = "NUL";
+#else
+  const std::string null_device = "/dev/null";
   RunResult full = RunMsgwav({"--to", "wav", "a.mb", "-o", "/dev/full"}, dir.path());
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "msgwav: Ошибка записи в файл full.\n");
-  RunResult null = RunMsgwav({"-q", "--to", "wav", "a.mb", "-o", "/dev/null"}, dir.path());
+#endif
+  RunResult null = RunMsgwav({"-q", "--to", "wav", "a.mb", "-o", null_device}, dir.path());
   EXPECT_EQ(null.status, 0);
   EXPECT_EQ(null.err, "");
   EXPECT_THAT(dir.List(), ElementsAre("a.mb"));

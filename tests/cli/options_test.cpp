@@ -48,7 +48,6 @@ TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
       {{"--to", "wav", "m.tr", "d.x/n.MB"},
        {{"m.tr", "m.wav", 1, dfTR62XX}, {"d.x/n.MB", "d.x/n.wav", 1, dfMB17X}}},
       {{"--from", "wav", "--to", "mb", "x.dat"}, {{"x.dat", "x.mb", 0, dfMB17X}}},
-      {{"--to", "tr", "-d", ".", "d/a.wav"}, {{"d/a.wav", "./a.tr", 0, dfTR62XX}}},
       {{"--to", "wav", "-d", "/", "d/a.mb"}, {{"d/a.mb", "/a.wav", 1, dfMB17X}}},
       {{"--to", "tr", "--", "-x.wav"}, {{"-x.wav", "-x.tr", 0, dfTR62XX}}},
   };
@@ -58,6 +57,30 @@ TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
     ASSERT_TRUE(p.result.options) << p.err;
     EXPECT_EQ(p.result.options->jobs, c.jobs);
     EXPECT_EQ(p.out + p.err, "");
+  }
+}
+
+TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
+  const JobsCase cases[] = {
+#ifdef _WIN32
+      // "/" separates as "\" does; a name goes after "-d" with "\".
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {{"d/a.wav", ".\\a.tr", 0, dfTR62XX}}},
+      {{"--to", "tr", "-d", "./", "d\\a.wav"}, {{"d\\a.wav", "./a.tr", 0, dfTR62XX}}},
+      {{"--to", "tr", "d\\x.y/a message for you.wav"},
+       {{"d\\x.y/a message for you.wav", "d\\x.y/a_message_fo.tr", 0, dfTR62XX}}},
+      {{"--to", "wav", "C:a.mb"}, {{"C:a.mb", "C:a.wav", 1, dfMB17X}}},
+      {{"--to", "wav", "-d", "C:", "x/a.mb"}, {{"x/a.mb", "C:a.wav", 1, dfMB17X}}},
+#else
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {{"d/a.wav", "./a.tr", 0, dfTR62XX}}},
+      // "\" is part of a name.
+      {{"--to", "tr", "d\\a.wav"}, {{"d\\a.wav", "d\\a.tr", 0, dfTR62XX}}},
+#endif
+  };
+  for (const JobsCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Parsed p = Parse(c.args);
+    ASSERT_TRUE(p.result.options) << p.err;
+    EXPECT_EQ(p.result.options->jobs, c.jobs);
   }
 }
 
@@ -142,5 +165,20 @@ TEST(FindClashes, RefusesAnOutputWrittenTwiceOrReadByAnotherJob) {
   EXPECT_EQ(clashes[3], "");
   EXPECT_EQ(clashes[4], "");
 }
+
+#ifdef _WIN32
+TEST(FindClashes, TakesANameInAnyCaseAsTheSameFile) {
+  std::vector<Job> jobs = {
+      {"a.wav", "out/X.tr", 0, dfTR62XX},
+      {"b.wav", "OUT\\x.TR", 0, dfTR62XX},
+      {"c.tr", "A.WAV", 1, dfTR62XX},
+  };
+  std::vector<std::string> clashes = FindClashes(jobs);
+  ASSERT_EQ(clashes.size(), jobs.size());
+  EXPECT_EQ(clashes[0], "");
+  EXPECT_EQ(clashes[1], "OUT\\x.TR is also the output for a.wav; convert one of them with -o");
+  EXPECT_EQ(clashes[2], "A.WAV is also an input of this run; not written");
+}
+#endif
 
 }  // namespace

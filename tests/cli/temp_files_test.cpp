@@ -17,9 +17,9 @@ namespace {
   TempFile first;
   TempFile second;
   TempFile kept;
-  first.Create(dir / ".a.tr.XXXXXX", 0644);
-  second.Create(dir / ".b.wav.XXXXXX", 0644);
-  kept.Create(dir / ".c.mb.XXXXXX", 0644);
+  first.Create(dir / ".a.tr.XXXXXX");
+  second.Create(dir / ".b.wav.XXXXXX");
+  kept.Create(dir / ".c.mb.XXXXXX");
   kept.Forget();
   std::raise(signal);
   std::abort();

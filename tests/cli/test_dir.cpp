@@ -1,43 +1,69 @@
 #include "test_dir.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
+#include <thread>
+
+#include "utf8_files.h"
 
 namespace fs = std::filesystem;
 
 TestDir::TestDir() {
-  std::string pattern = (fs::temp_directory_path() / "msgwav-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
-  path_ = pattern;
+  // A name that no other test has taken: create_directory is false for one that is.
+  static int made = 0;
+  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  fs::path path;
+  do {
+    path = fs::temp_directory_path() / ("msgwav-test-" + std::to_string(now) + "-" + std::to_string(++made));
+  } while (!fs::create_directory(path));
+  path_ = Utf8FromPath(path);
 }
 
 TestDir::~TestDir() {
   std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  fs::remove_all(PathFromUtf8(path_), ignored);
+}
+
+void TestDir::MakeDirectory(const std::string& name) const {
+  fs::create_directory(PathFromUtf8(*this / name));
 }
 
 void TestDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(*this / name, std::ios::binary) << bytes;
+  std::ofstream(PathFromUtf8(*this / name), std::ios::binary) << bytes;
 }
 
 std::string TestDir::Read(const std::string& name) const {
-  std::ifstream in(*this / name, std::ios::binary);
+  std::ifstream in(PathFromUtf8(*this / name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-bool TestDir::Exists(const std::string& name) const { return fs::exists(fs::symlink_status(*this / name)); }
+bool TestDir::Exists(const std::string& name) const {
+  return fs::exists(fs::symlink_status(PathFromUtf8(*this / name)));
+}
 
 std::vector<std::string> TestDir::List(const std::string& sub) const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(*this / sub)) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(PathFromUtf8(*this / sub))) {
+    names.push_back(Utf8FromPath(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool HasTemporaryFile(const TestDir& dir, const std::string& output) {
+  std::vector<std::string> names = dir.List();
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return name.rfind("." + output + ".", 0) == 0; });
+}
+
+bool WaitForTemporaryFile(const TestDir& dir, const std::string& output) {
+  for (int waited = 0; !HasTemporaryFile(dir, output) && waited < 10000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return HasTemporaryFile(dir, output);
 }
 
 namespace {

@@ -15,6 +15,7 @@ class TestDir {
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
+  void MakeDirectory(const std::string& name) const;
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
@@ -24,6 +25,11 @@ class TestDir {
  private:
   std::string path_;
 };
+
+// Whether msgwav's temporary file for `output`, ".output.XXXXXX", is in `dir`.
+bool HasTemporaryFile(const TestDir& dir, const std::string& output);
+// The same after waiting up to ten seconds for it to appear.
+bool WaitForTemporaryFile(const TestDir& dir, const std::string& output);
 
 // A PCM WAV file: 44-byte header and the samples as given.
 std::string WavFile(std::uint16_t channels, std::uint32_t rate, const std::vector<std::int16_t>& samples);

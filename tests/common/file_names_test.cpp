@@ -35,9 +35,21 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
+const char* NameOf(PathStyle style) {
+  switch (style) {
+    case PathStyle::Posix:
+      return "Posix";
+    case PathStyle::Windows:
+      return "Windows";
+    case PathStyle::WindowsAnySlash:
+      return "WindowsAnySlash";
+  }
+  return "?";
+}
+
 std::ostream& operator<<(std::ostream& os, const NameCase& c) {
-  return os << (c.style == PathStyle::Windows ? "Windows" : "Posix") << " device " << c.device << " \""
-            << Printable(c.path) << "\" -> \"" << Printable(c.expected) << "\"";
+  return os << NameOf(c.style) << " device " << c.device << " \"" << Printable(c.path) << "\" -> \""
+            << Printable(c.expected) << "\"";
 }
 
 std::string Slashed(std::string path) {
@@ -45,7 +57,7 @@ std::string Slashed(std::string path) {
   return path;
 }
 
-// Written with "\" and, under Posix, the same with "/": they hold in both styles.
+// Written with "\"; under Posix the same with "/", under WindowsAnySlash either way.
 const std::vector<NameCase> kEitherStyle = {
     // The worked examples of the window's name proposals.
     {{}, dfTR62XX, "C:\\Запись\\Привет мир.wav", "C:\\Запись\\Привет_мир.tr"},
@@ -73,8 +85,11 @@ const std::vector<NameCase> kEitherStyle = {
     {{}, kWav, "", ".wav"},
 };
 
-// A "/" separates only under Posix; a ":" only under Windows.
+// A "/" separates under Posix and WindowsAnySlash; a ":" under both Windows styles.
 const std::vector<NameCase> kOneStyle = {
+    {PathStyle::WindowsAnySlash, dfTR62XX, "C:\\dir/abcdefghijk.wav", "C:\\dir/abcdefghijk.tr"},
+    {PathStyle::WindowsAnySlash, kWav, "C:\\a.b/c", "C:\\a.b/c.wav"},
+    {PathStyle::WindowsAnySlash, kWav, "D:abcdefghijklmn.tr", "D:abcdefghijkl.wav"},
     {PathStyle::Windows, dfTR62XX, "C:\\dir/abcdefghijk.wav", "C:\\dir/abcdefgh.tr"},
     {PathStyle::Posix, dfTR62XX, "C:\\dir/abcdefghijk.wav", "C:\\dir/abcdefghijk.tr"},
     {PathStyle::Windows, kWav, "C:\\a.b/c", "C:\\a.wav"},
@@ -88,6 +103,8 @@ std::vector<NameCase> AllNameCases() {
   for (NameCase c : kEitherStyle) {
     c.style = PathStyle::Windows;
     cases.push_back(c);
+    cases.push_back({PathStyle::WindowsAnySlash, c.device, c.path, c.expected});
+    cases.push_back({PathStyle::WindowsAnySlash, c.device, Slashed(c.path), Slashed(c.expected)});
     cases.push_back({PathStyle::Posix, c.device, Slashed(c.path), Slashed(c.expected)});
   }
   cases.insert(cases.end(), kOneStyle.begin(), kOneStyle.end());
@@ -118,6 +135,10 @@ TEST(ExtractFileNameAndPath, SplitAfterTheLastSeparator) {
       {PathStyle::Windows, "C:memo.wav", "memo.wav", "C:"},
       {PathStyle::Windows, "rec/memo.wav", "rec/memo.wav", ""},
       {PathStyle::Windows, "C:\\Rec\\", "", "C:\\Rec\\"},
+      {PathStyle::WindowsAnySlash, "C:\\Rec/memo.wav", "memo.wav", "C:\\Rec/"},
+      {PathStyle::WindowsAnySlash, "rec/sub\\memo.wav", "memo.wav", "rec/sub\\"},
+      {PathStyle::WindowsAnySlash, "C:memo.wav", "memo.wav", "C:"},
+      {PathStyle::WindowsAnySlash, "rec/", "", "rec/"},
       {PathStyle::Posix, "/home/Запись/memo.wav", "memo.wav", "/home/Запись/"},
       {PathStyle::Posix, "C:\\Rec\\memo.wav", "C:\\Rec\\memo.wav", ""},
       {PathStyle::Posix, "rec/", "", "rec/"},

@@ -1,12 +1,9 @@
 #include "temp_files.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -75,46 +72,37 @@ void InstallTempFileCleanup() {
 
 TempFile::~TempFile() { Forget(); }
 
-int TempFile::Create(const std::string& pathTemplate, mode_t mode) {
+std::FILE* TempFile::Create(const std::string& pathTemplate) {
   Forget();
-  if (pathTemplate.size() >= PATH_MAX) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
+  if (pathTemplate.size() >= PATH_MAX) return nullptr;
   CleanupSignalsBlocked blocked;
   for (int i = 0; i < kMaxTempFiles && slot_ < 0; ++i) {
     int expected = kFree;
     if (g_slots[i].state.compare_exchange_strong(expected, kCreating)) slot_ = i;
   }
-  if (slot_ < 0) {
-    errno = EMFILE;
-    return -1;
-  }
+  if (slot_ < 0) return nullptr;
   Slot& slot = g_slots[slot_];
   // After claiming the slot: a handler that started earlier has seen it.
   if (g_exiting.load()) {
     slot.state.store(kFree);
     slot_ = -1;
-    errno = EINTR;
-    return -1;
+    return nullptr;
   }
   std::memcpy(slot.path, pathTemplate.c_str(), pathTemplate.size() + 1);
   int fd = mkstemp(slot.path);
-  if (fd >= 0 && fchmod(fd, mode) != 0) {
-    int saved = errno;
-    close(fd);
-    unlink(slot.path);
-    errno = saved;
-    fd = -1;
-  }
-  if (fd < 0) {
+  std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (stream == nullptr) {
+    if (fd >= 0) {
+      close(fd);
+      unlink(slot.path);
+    }
     slot.state.store(kFree);
     slot_ = -1;
-    return -1;
+    return nullptr;
   }
   path_ = slot.path;
   slot.state.store(kLive);
-  return fd;
+  return stream;
 }
 
 void TempFile::Forget() {
