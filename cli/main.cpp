@@ -28,10 +28,12 @@ int Run(const std::vector<std::string>& args) {
   const Options& options = *parsed.options;
 
   InstallTempFileCleanup();
-  JobSettings settings{options.force};
+  JobSettings settings{options.force, options.strict, options.hq, options.normalize};
   bool single = options.jobs.size() == 1;
   // One file shows the engine's own progress; several show one line each.
-  std::FILE* log = single && !options.quiet ? stdout : nullptr;
+  // Where the output itself goes to standard output, the lines go to standard error.
+  std::FILE* progress = single && options.jobs[0].output == kStandardStream ? stderr : stdout;
+  std::FILE* log = single && !options.quiet ? progress : nullptr;
   bool allConverted = true;
   RunJobs(options.jobs, settings, options.parallel, log, [&](std::size_t i, const JobOutcome& outcome) {
     const Job& job = options.jobs[i];
@@ -59,6 +61,7 @@ int _dowildcard = 0;
 int wmain(int argc, wchar_t** argv) {
   // The engine's lines end in "\r\n" of their own, which text mode would make
   // "\r\r\n"; and redirected output is UTF-8 as it is.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> args;

@@ -13,28 +13,39 @@
 
 namespace {
 
-enum class Kind { Wav, Tr, Mb };
+// What a file holds: a device's messages ("tr", "mb"), or audio: "wav", one
+// of the other formats msgwav writes, or any other name, whose content then
+// decides how it is read.
+struct Kind {
+  bool device = false;
+  std::string name;
+};
 
-constexpr const char* kKindNames[] = {"wav", "tr", "mb"};
+constexpr const char* kOtherFormats[] = {"mp3", "flac", "ogg", "opus", "m4a"};
 
-const char* NameOf(Kind kind) { return kKindNames[static_cast<int>(kind)]; }
-
-std::optional<Kind> KindFromName(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (Kind kind : {Kind::Wav, Kind::Tr, Kind::Mb}) {
-    if (name == NameOf(kind)) return kind;
-  }
-  return std::nullopt;
+  return text;
+}
+
+bool IsOtherFormat(const std::string& name) {
+  return std::find(std::begin(kOtherFormats), std::end(kOtherFormats), name) != std::end(kOtherFormats);
+}
+
+Kind NamedKind(const std::string& name) {
+  std::string lower = Lower(name);
+  return {lower == "tr" || lower == "mb", lower};
 }
 
 // The text after the last "." of the file name part, as the name functions see it.
-std::optional<Kind> KindFromExtension(const std::string& path) {
+std::string Extension(const std::string& path) {
   std::string name = ExtractFileName(path, kPathStyle);
   std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return std::nullopt;
-  return KindFromName(name.substr(dot + 1));
+  return dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
 }
+
+bool IsStandardKind(const std::string& name) { return name == "wav" || name == "tr" || name == "mb"; }
 
 class UsageError {
  public:
@@ -52,32 +63,48 @@ struct Request {
   std::string directory;
   std::string to;
   std::string from;
+  bool strict = false;
+  bool changesChain = false;  // --hq or --normalize
 };
 
+// Other formats are read where the standard ones are not asked for alone.
+bool ReadsOtherFormats(const Request& r) { return kHasMedia && !r.strict; }
+
 Kind InputKind(const Request& r, const std::string& input) {
-  if (!r.from.empty()) return *KindFromName(r.from);
-  if (auto kind = KindFromExtension(input)) return *kind;
-  throw UsageError("cannot tell the kind of " + input + " from its name; name it with --from");
+  if (!r.from.empty()) return NamedKind(r.from);
+  if (input == kStandardStream) {
+    if (!ReadsOtherFormats(r)) throw UsageError("name the kind of standard input with --from");
+    return {false, "wav"};  // audio, by its content
+  }
+  std::string extension = Extension(input);
+  if (IsStandardKind(extension)) return NamedKind(extension);
+  if (!ReadsOtherFormats(r)) throw UsageError("cannot tell the kind of " + input + " from its name; name it with --from");
+  return {false, extension};
 }
 
 Kind OutputKind(const Request& r, const std::string& output) {
-  if (!r.to.empty()) return *KindFromName(r.to);
-  if (auto kind = KindFromExtension(output)) return *kind;
+  if (!r.to.empty()) return NamedKind(r.to);
+  if (output == kStandardStream) throw UsageError("name the kind of standard output with --to");
+  std::string extension = Extension(output);
+  if (IsStandardKind(extension) || (ReadsOtherFormats(r) && IsOtherFormat(extension))) return NamedKind(extension);
   throw UsageError("cannot tell the kind of " + output + " from its name; name it with --to");
 }
 
-Job MakeJob(const std::string& input, Kind from, Kind to, std::string output) {
-  if ((from == Kind::Wav) == (to == Kind::Wav)) {
-    std::string text = "cannot convert " + input + " from " + NameOf(from) + " to " + NameOf(to) +
-                       ": one side must be wav, the other tr or mb";
+Job MakeJob(const Request& r, const std::string& input, const Kind& from, const Kind& to, std::string output) {
+  if (from.device == to.device) {
+    std::string text = "cannot convert " + input + " from " + from.name + " to " + to.name +
+                       ": one side must be tr or mb, the other wav or another audio format";
     if (output.empty()) text += " (with --to every FILE is an input; name an output with -o)";
     throw UsageError(text);
   }
-  Kind device = from == Kind::Wav ? to : from;
-  Job job{input, std::move(output), to == Kind::Wav ? 1 : 0, device == Kind::Tr ? dfTR62XX : dfMB17X};
+  const Kind& device = from.device ? from : to;
+  Job job{input, std::move(output), to.device ? 0 : 1, device.name == "tr" ? dfTR62XX : dfMB17X,
+          to.device || to.name == "wav" ? std::string() : to.name};
+  if (job.toWav && r.changesChain) throw UsageError("--hq and --normalize work on conversions towards tr or mb");
   if (job.output.empty()) {
-    job.output =
-        job.toWav ? MakeWavFileName(input, kPathStyle) : MakeDeviceFileName(input, job.device, kPathStyle);
+    if (input == kStandardStream) throw UsageError("standard input has no name to make an output's from; name it with -o");
+    job.output = job.toWav ? MakeAudioFileName(input, job.format.empty() ? "wav" : job.format, kPathStyle)
+                           : MakeDeviceFileName(input, job.device, kPathStyle);
   }
   return job;
 }
@@ -96,19 +123,22 @@ std::vector<Job> PlanJobs(const Request& r) {
     if (!r.directory.empty()) throw UsageError("-d names where proposed outputs go; it cannot go with -o");
     if (files.size() != 1) throw UsageError("-o OUTPUT takes exactly one INPUT");
     if (r.output.empty()) throw UsageError("-o names no file");
-    return {MakeJob(files[0], InputKind(r, files[0]), OutputKind(r, r.output), r.output)};
+    return {MakeJob(r, files[0], InputKind(r, files[0]), OutputKind(r, r.output), r.output)};
   }
   if (r.to.empty()) {
     if (!r.directory.empty()) throw UsageError("-d goes with --to");
     if (files.size() != 2) {
       throw UsageError("give INPUT and OUTPUT, or --to KIND and the inputs");
     }
-    return {MakeJob(files[0], InputKind(r, files[0]), OutputKind(r, files[1]), files[1])};
+    return {MakeJob(r, files[0], InputKind(r, files[0]), OutputKind(r, files[1]), files[1])};
   }
   if (files.empty()) throw UsageError("no INPUT given");
+  if (files.size() > 1 && std::find(files.begin(), files.end(), kStandardStream) != files.end()) {
+    throw UsageError("standard input can only be converted on its own");
+  }
   std::vector<Job> jobs;
   for (const std::string& input : files) {
-    Job job = MakeJob(input, InputKind(r, input), OutputKind(r, {}), {});
+    Job job = MakeJob(r, input, InputKind(r, input), OutputKind(r, {}), {});
     job.output = InDirectory(r.directory, job.output);
     jobs.push_back(std::move(job));
   }
@@ -119,16 +149,31 @@ std::vector<Job> PlanJobs(const Request& r) {
 class Formatter : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App*, std::string) const override {
-    return "\nUsage:\n"
-           "  msgwav [OPTIONS] INPUT OUTPUT\n"
-           "  msgwav [OPTIONS] --to KIND INPUT -o OUTPUT\n"
-           "  msgwav [OPTIONS] --to KIND [-d DIR] INPUT...\n"
-           "\n"
-           "Without --to, the two FILEs are the input and the output, and their extensions\n"
-           "(.wav, .tr, .mb, in any case) say what to convert. With --to, every FILE is an\n"
-           "input and each output is named after it as msgwav-gui proposes: the base name\n"
-           "cut to 12 characters, in the input's directory or in DIR; -o names the output of\n"
-           "a single input instead.\n";
+    std::string usage =
+        "\nUsage:\n"
+        "  msgwav [OPTIONS] INPUT OUTPUT\n"
+        "  msgwav [OPTIONS] --to KIND INPUT -o OUTPUT\n"
+        "  msgwav [OPTIONS] --to KIND [-d DIR] INPUT...\n"
+        "\n"
+        "Without --to, the two FILEs are the input and the output, and their extensions\n"
+        "(.wav, .tr, .mb, in any case) say what to convert. With --to, every FILE is an\n"
+        "input and each output is named after it as msgwav-gui proposes: the base name\n"
+        "cut to 12 characters, in the input's directory or in DIR; -o names the output of\n"
+        "a single input instead.\n";
+    if (kHasMedia) {
+      usage +=
+          "\n"
+          "Towards a device, the input may be any audio file: a WAV file that msgwav-gui\n"
+          "takes converts to its exact bytes; anything else (24-bit, float or extensible\n"
+          "WAV, AIFF, FLAC, MP3, Ogg Vorbis, Opus, M4A/AAC, AMR, the sound of a video) is\n"
+          "decoded with FFmpeg's libraries, its content deciding. Channels are mixed as\n"
+          "the WAV path mixes them: two are added, not averaged; more are summed and\n"
+          "scaled by 2/N. Off a device, the output may be .wav (16-bit, as msgwav-gui\n"
+          "writes it), .mp3, .flac, .ogg, .opus or .m4a. \"-\" is standard input, or with\n"
+          "-o standard output; their kinds come from --from and --to, or standard input's\n"
+          "from its content. Progress then goes to standard error.\n";
+    }
+    return usage;
   }
 };
 
@@ -141,6 +186,11 @@ constexpr const char* kFooter =
     "  msgwav --to mb -d out *.wav           every WAV file to MB17X, into out/\n"
     "  msgwav --to wav -j 4 *.tr *.mb        every message to WAV, four at a time\n"
     "  msgwav --from tr --to wav rec.bin -o rec.wav\n"
+#ifdef MSGWAV_HAS_MEDIA
+    "  msgwav --hq memo.m4a greeting.mb      a phone's voice memo to MB17X\n"
+    "  msgwav message.tr message.mp3         a message off the device to MP3\n"
+    "  ffmpeg -i talk.mkv -f wav - | msgwav --to tr - -o talk.tr\n"
+#endif
     "\n"
     "An existing output is replaced only with -f. Each output is written to a\n"
     "temporary file beside it and renamed into place once complete.\n"
@@ -151,11 +201,15 @@ void Describe(CLI::App& app, Request& r, Options& o) {
   app.footer(kFooter);
   app.set_version_flag("--version", "msgwav " MSGWAV_VERSION, "Print the version and exit");
   app.add_option("FILE", r.files, "INPUT OUTPUT; with --to, the inputs")->type_name("");
-  auto kinds = CLI::IsMember({"wav", "tr", "mb"}, CLI::ignore_case);
-  app.add_option("--to", r.to, "Kind of the outputs: tr, mb or wav")->type_name("KIND")->transform(kinds);
-  app.add_option("--from", r.from, "Kind of the inputs, where their extensions don't say")
+  std::vector<std::string> outputs = {"wav", "tr", "mb"};
+  if (kHasMedia) outputs.insert(outputs.end(), std::begin(kOtherFormats), std::end(kOtherFormats));
+  app.add_option("--to", r.to, kHasMedia ? "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a"
+                                         : "Kind of the outputs: tr, mb or wav")
       ->type_name("KIND")
-      ->transform(kinds);
+      ->transform(CLI::IsMember(outputs, CLI::ignore_case));
+  app.add_option("--from", r.from, "Kind of the inputs, where their names don't say: tr, mb, or wav for audio")
+      ->type_name("KIND")
+      ->transform(CLI::IsMember({"wav", "tr", "mb"}, CLI::ignore_case));
   app.add_option("-o,--output", r.output, "Output of the single INPUT, instead of the proposed name")
       ->type_name("OUTPUT");
   app.add_option("-d,--dir", r.directory, "Directory for the proposed outputs, with --to")
@@ -172,6 +226,25 @@ void Describe(CLI::App& app, Request& r, Options& o) {
       });
   app.add_flag("-f,--force", o.force, "Replace existing outputs");
   app.add_flag("-q,--quiet", o.quiet, "Print nothing on standard output");
+  app.add_flag("--strict", o.strict,
+               "Convert only what msgwav-gui converts (WAV, TR62XX, MB17X files), and refuse\n"
+               "everything else with its message");
+  app.add_flag("--hq", o.hq,
+               "Towards a device, resample with libsoxr's very-high-quality filter instead of\n"
+               "msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back.\n"
+               "The bytes then differ from msgwav-gui's");
+  app.add_flag("--normalize", o.normalize,
+               "Towards a device, raise or lower the level so that the loudest moment is at\n"
+               "-1 dBFS (the input is read twice). The bytes then differ from msgwav-gui's");
+}
+
+// What the options ask of each other and of this build.
+void CheckOptions(const Options& o) {
+  const bool changesChain = o.hq || o.normalize;
+  if (o.strict && changesChain) throw UsageError("--strict gives msgwav-gui's bytes; it cannot go with --hq or --normalize");
+  if (!kHasMedia && changesChain) {
+    throw UsageError("this msgwav is built without FFmpeg and libsoxr, so it has no --hq and no --normalize");
+  }
 }
 
 std::string UsageText(const std::string& problem) {
@@ -195,11 +268,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
     request.hasOutput = app.count("--output") > 0;
+    request.strict = options.strict;
+    request.changesChain = options.hq || options.normalize;
     request.files = ExpandWildcards(request.files);
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, app.exit(e, out, err) == 0 ? 0 : kUsageErrorStatus};
   }
   try {
+    CheckOptions(options);
+    if (options.strict && IsOtherFormat(request.to)) throw UsageError("--strict writes only wav, tr and mb");
     options.jobs = PlanJobs(request);
   } catch (const UsageError& e) {
     err << UsageText(e.text());

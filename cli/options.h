@@ -18,12 +18,19 @@ inline constexpr PathStyle kPathStyle = PathStyle::Posix;
 inline constexpr char kDirectorySeparator = '/';
 #endif
 
-// One conversion: one input file, one output file, ConvertFile's two mode values.
+// "-" for an input is standard input, for an output standard output.
+inline constexpr const char* kStandardStream = "-";
+
+// One conversion: one input file, one output file, ConvertFile's two mode
+// values. Towards a device, the input may be in any audio format that its
+// content shows; off a device, the output is a WAV file unless `format` names
+// another ("mp3", "flac", "ogg", "opus", "m4a").
 struct Job {
   std::string input;
   std::string output;
   int toWav = 0;
   int device = 0;  // a DeviceFormat
+  std::string format = {};
 
   bool operator==(const Job&) const = default;
 };
@@ -33,7 +40,17 @@ struct Options {
   bool force = false;
   bool quiet = false;
   unsigned parallel = 1;
+  bool strict = false;     // only what the window converts, to the window's bytes
+  bool hq = false;         // libsoxr's rate converter towards a device
+  bool normalize = false;  // the loudest moment to -1 dBFS towards a device
 };
+
+// Whether this build reads and writes the other audio formats and has --hq.
+#ifdef MSGWAV_HAS_MEDIA
+inline constexpr bool kHasMedia = true;
+#else
+inline constexpr bool kHasMedia = false;
+#endif
 
 // Exit status of a command line that cannot be run as given.
 inline constexpr int kUsageErrorStatus = 2;

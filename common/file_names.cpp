@@ -57,7 +57,9 @@ std::string MakeDeviceFileName(std::string_view path, int device, PathStyle styl
   return std::string(split.directory) + base + (device == dfTR62XX ? ".tr" : ".mb");
 }
 
-std::string MakeWavFileName(std::string_view path, PathStyle style) {
+std::string MakeAudioFileName(std::string_view path, std::string_view extension, PathStyle style) {
   SplitName split = Split(path, style);
-  return std::string(split.directory) + std::string(split.base) + ".wav";
+  return std::string(split.directory) + std::string(split.base) + "." + std::string(extension);
 }
+
+std::string MakeWavFileName(std::string_view path, PathStyle style) { return MakeAudioFileName(path, "wav", style); }

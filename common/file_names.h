@@ -32,3 +32,8 @@ std::string MakeDeviceFileName(std::string_view path, int device,
 // Same directory, base name without its last extension cut to 12 characters,
 // then ".wav".
 std::string MakeWavFileName(std::string_view path, PathStyle style = kNativePathStyle);
+
+// The same with another extension ("mp3", without the dot), for the command
+// line's other audio formats.
+std::string MakeAudioFileName(std::string_view path, std::string_view extension,
+                              PathStyle style = kNativePathStyle);

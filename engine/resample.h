@@ -252,21 +252,28 @@ ConvResult Interpolate(FrameWindow<Source>& frames, double periodIn, engine_io::
   return frames.Result();
 }
 
-// The whole standard conversion of `frameCount` frames at `rate`, from a
-// source that `makeSource` makes for the value type the converter asks of it:
-// 16-bit values where they pass through as they are, doubles otherwise.
-template <class MakeSource, class Out, class Finish = Truncate>
-ConvResult ResampleStandard(std::uint32_t rate, std::uint32_t frameCount, MakeSource makeSource,
+// The whole standard conversion of `frameCount` frames at `rate` from a
+// source of doubles.
+template <FrameSource<double> Source, class Out, class Finish = Truncate>
+ConvResult ResampleStandard(Source& source, std::uint32_t rate, std::uint32_t frameCount,
                             engine_io::FrameProgress& progress, Out& out, Finish&& finish = {}) {
-  constexpr bool kPlain = std::is_same_v<std::decay_t<Finish>, Truncate>;
-  if (rate == kDeviceRate) {
-    auto source = makeSource(std::conditional_t<kPlain, std::int16_t, double>{});
-    return PassThrough(source, frameCount, progress, out, finish);
-  }
-  auto source = makeSource(double{});
+  if (rate == kDeviceRate) return PassThrough(source, frameCount, progress, out, finish);
   const FirRow* filter = ChooseFilter(rate);
   FrameWindow frames(source, frameCount, filter);
   double periodIn = 1.0 / rate;
   return filter ? Interpolate<true>(frames, periodIn, progress, out, finish)
                 : Interpolate<false>(frames, periodIn, progress, out, finish);
+}
+
+// The same from a source that `makeSource` makes for the value type the
+// converter asks of it: 16-bit values where they pass through untouched.
+template <class MakeSource, class Out>
+ConvResult ResampleStandard(std::uint32_t rate, std::uint32_t frameCount, MakeSource makeSource,
+                            engine_io::FrameProgress& progress, Out& out) {
+  if (rate == kDeviceRate) {
+    auto source = makeSource(std::int16_t{});
+    return PassThrough(source, frameCount, progress, out);
+  }
+  auto source = makeSource(double{});
+  return ResampleStandard(source, rate, frameCount, progress, out);
 }

@@ -70,6 +70,19 @@ ConvResult ReadWavHeader(std::FILE* input, WavFormat& format, std::uint32_t& fra
   return convOk;
 }
 
+ConvResult CheckWavFile(std::FILE* input) {
+  WavFormat format;
+  std::uint32_t frames = 0;
+  if (!engine_io::Seek(input, 0, SEEK_SET)) return convReadError;
+  if (ConvResult r = ReadWavHeader(input, format, frames); r != convOk) return r;
+  std::int64_t dataStart = engine_io::Tell(input);
+  if (dataStart < 0 || !engine_io::Seek(input, 0, SEEK_END)) return convReadError;
+  std::int64_t fileSize = engine_io::Tell(input);
+  std::uint64_t declared = std::uint64_t{frames} * format.blockAlign;
+  bool leftUnknown = declared >= 0x7FFFF000u - kMaxBlockAlign && static_cast<std::int64_t>(declared) > fileSize - dataStart;
+  return leftUnknown ? convDamaged : convOk;
+}
+
 ConvResult ReadWavFrame(std::FILE* input, const WavFormat& format, double& value) {
   std::uint8_t frame[kMaxBlockAlign] = {};
   if (format.blockAlign > kMaxBlockAlign) return convDamaged;

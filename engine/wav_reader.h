@@ -15,6 +15,14 @@ inline constexpr unsigned kMaxBlockAlign = 4;
 // stream itself fails.
 ConvResult ReadWavHeader(std::FILE* input, WavFormat& format, std::uint32_t& frameCount);
 
+// Whether the standard path takes the whole file `input` holds, read from
+// its start: convOk, or ReadWavHeader's answer. A data size left as programs
+// writing a WAV file to a pipe leave it, unable to go back (ffmpeg's
+// 0xFFFFFFFF, sox's a little under 2^31), reaching past the file's end, is
+// convDamaged here: another reader takes such a file to its end. The stream's
+// position is left anywhere.
+ConvResult CheckWavFile(std::FILE* input);
+
 // Reads one frame; convDamaged when fewer than blockAlign bytes are left.
 ConvResult ReadWavFrame(std::FILE* input, const WavFormat& format, double& value);
 

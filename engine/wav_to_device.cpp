@@ -2,6 +2,7 @@
 
 #include "adpcm.h"
 #include "alaw.h"
+#include "encoding_sink.h"
 #include "resample.h"
 #include "stream_io.h"
 #include "wav_frames.h"
@@ -12,23 +13,6 @@ using engine_io::FrameProgress;
 using engine_io::Log;
 
 namespace {
-
-// Where the rate converter's samples go: through the device's encoder into the sink.
-template <class Encoder>
-class EncodingSink {
- public:
-  EncodingSink(Encoder encoder, BlockWriter& writer) : encode_(encoder), writer_(writer) {}
-
-  void operator()(const std::int16_t* samples, int count) {
-    std::uint8_t codes[kBlockFrames];
-    writer_.PutBytes(codes, encode_(samples, count, codes));
-  }
-  bool Failed() const { return writer_.Failed(); }
-
- private:
-  Encoder encode_;
-  BlockWriter& writer_;
-};
 
 // The standard chain, specialised for one encoder at compile time.
 template <class Encoder>

@@ -50,6 +50,16 @@ TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
       {{"--from", "wav", "--to", "mb", "x.dat"}, {{"x.dat", "x.mb", 0, dfMB17X}}},
       {{"--to", "wav", "-d", "/", "d/a.mb"}, {{"d/a.mb", "/a.wav", 1, dfMB17X}}},
       {{"--to", "tr", "--", "-x.wav"}, {{"-x.wav", "-x.tr", 0, dfTR62XX}}},
+#ifdef MSGWAV_HAS_MEDIA
+      // Any other name is audio, its content deciding; off a device, another format.
+      {{"memo.m4a", "g.mb"}, {{"memo.m4a", "g.mb", 0, dfMB17X}}},
+      {{"recording", "g.tr"}, {{"recording", "g.tr", 0, dfTR62XX}}},
+      {{"m.tr", "m.MP3"}, {{"m.tr", "m.MP3", 1, dfTR62XX, "mp3"}}},
+      {{"--to", "FLAC", "a message for you.mb"}, {{"a message for you.mb", "a message fo.flac", 1, dfMB17X, "flac"}}},
+      {{"--hq", "--normalize", "talk.ogg", "t.tr"}, {{"talk.ogg", "t.tr", 0, dfTR62XX}}},
+      {{"--to", "tr", "-", "-o", "-"}, {{"-", "-", 0, dfTR62XX}}},
+      {{"--from", "mb", "--to", "opus", "-", "-o", "m.opus"}, {{"-", "m.opus", 1, dfMB17X, "opus"}}},
+#endif
   };
   for (const JobsCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -110,7 +120,7 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
       {{"a.wav", "b.wav", "c.wav"}, "give INPUT and OUTPUT"},
       {{"a.tr", "b.mb"}, "cannot convert a.tr from tr to mb"},
       {{"a.wav", "b.wav"}, "cannot convert a.wav from wav to wav"},
-      {{"a.txt", "b.tr"}, "cannot tell the kind of a.txt"},
+      {{"--strict", "a.txt", "b.tr"}, "cannot tell the kind of a.txt"},
       {{"a.wav", "b"}, "cannot tell the kind of b"},
       {{"--to", "tr", "a.wav", "b.tr"}, "name an output with -o"},
       {{"--to", "wav"}, "no INPUT"},
@@ -119,7 +129,21 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
       {{"-d", ".", "a.wav", "b.tr"}, "-d goes with --to"},
       {{"--to", "tr", "-d", ".", "-o", "x.tr", "a.wav"}, "cannot go with -o"},
       {{"--to", "tr", "-d", "no such dir", "a.wav"}, "no directory"},
-      {{"--to", "ogg", "a.wav"}, "--to"},
+      {{"--to", "aiff", "a.wav"}, "--to"},
+#ifdef MSGWAV_HAS_MEDIA
+      {{"a.wav", "b.mp3"}, "cannot convert a.wav from wav to mp3"},
+      {{"--strict", "--to", "mp3", "a.tr"}, "--strict writes only wav, tr and mb"},
+      {{"--strict", "a.tr", "b.flac"}, "cannot tell the kind of b.flac"},
+      {{"--strict", "--hq", "a.wav", "b.tr"}, "--strict gives msgwav-gui's bytes"},
+      {{"--normalize", "a.tr", "b.wav"}, "--hq and --normalize work on conversions towards tr or mb"},
+      {{"--to", "tr", "-"}, "standard input has no name"},
+      {{"--to", "tr", "-", "a.wav"}, "standard input can only be converted on its own"},
+      {{"a.tr", "-"}, "name the kind of standard output with --to"},
+      {{"--strict", "--to", "tr", "-", "-o", "x.tr"}, "name the kind of standard input with --from"},
+#else
+      {{"a.txt", "b.tr"}, "cannot tell the kind of a.txt"},
+      {{"--hq", "a.wav", "b.tr"}, "built without FFmpeg"},
+#endif
       {{"-j", "0", "a.wav", "b.tr"}, "--jobs"},
       {{"--bogus", "a.wav", "b.tr"}, "--bogus"},
   };

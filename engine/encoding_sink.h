@@ -1,0 +1,24 @@
+// The end of a conversion towards a device: the rate converter's samples go
+// through the device's encoder into the sink.
+#pragma once
+
+#include <cstdint>
+
+#include "source.h"
+#include "stream_io.h"
+
+template <class Encoder>
+class EncodingSink {
+ public:
+  EncodingSink(Encoder encoder, engine_io::BlockWriter& writer) : encode_(encoder), writer_(writer) {}
+
+  void operator()(const std::int16_t* samples, int count) {
+    std::uint8_t codes[kBlockFrames];
+    writer_.PutBytes(codes, encode_(samples, count, codes));
+  }
+  bool Failed() const { return writer_.Failed(); }
+
+ private:
+  Encoder encode_;
+  engine_io::BlockWriter& writer_;
+};

@@ -1,0 +1,237 @@
+#include "audio_decoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+}
+
+#include <cerrno>
+#include <vector>
+
+using namespace decode_failure;
+
+namespace {
+
+// What a hostile file can make FFmpeg read and hold before the first frame,
+// in any one frame, and at once.
+constexpr int kProbeBytes = 1 << 20;
+constexpr std::int64_t kAnalyzeBytes = 5'000'000;
+constexpr int kMaxStreams = 100;
+constexpr std::int64_t kMaxFrameSamples = 1 << 22;  // over all channels
+constexpr std::size_t kMaxAllocation = std::size_t{128} << 20;
+
+// For the whole process, set by the first file opened. Every problem comes
+// back as a reason: FFmpeg's own lines would only land among the progress
+// lines. And no single buffer grows past kMaxAllocation: some demuxers size
+// one by a header's word alone (a WAV's LIST chunk of 2 GB in a file of 2 KB),
+// while the largest an honest file needs, a 10-hour M4A's index, is 40 MB.
+void SetUpFfmpeg() {
+  static const bool once = (av_log_set_level(AV_LOG_QUIET), av_max_alloc(kMaxAllocation), true);
+  (void)once;
+}
+
+// Only audio decoders ever open, even while streams are probed: a video
+// track is never decoded, however large its frames claim to be.
+const char* AudioDecoderNames() {
+  static const std::string names = [] {
+    std::string list;
+    void* at = nullptr;
+    while (const AVCodec* codec = av_codec_iterate(&at)) {
+      if (codec->type != AVMEDIA_TYPE_AUDIO || !av_codec_is_decoder(codec)) continue;
+      if (!list.empty()) list += ',';
+      list += codec->name;
+    }
+    return list;
+  }();
+  return names.c_str();
+}
+
+// A file is read alone: a playlist's entries or a reference to another file
+// are not followed.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+  return AVERROR(EPERM);
+}
+
+void Limit(AVFormatContext& format) {
+  format.probesize = kAnalyzeBytes;
+  format.max_analyze_duration = 5 * AV_TIME_BASE;
+  format.max_streams = kMaxStreams;
+  format.codec_whitelist = av_strdup(AudioDecoderNames());
+  format.io_open = RefuseNestedOpen;
+}
+
+// "MP3" of "MP3 (MPEG audio layer 3)": the name users know, without its gloss.
+std::string ShortName(const char* longName, const char* name) {
+  std::string text = longName ? longName : name ? name : "";
+  return text.substr(0, text.find(" ("));
+}
+
+std::string NameOfCodec(AVCodecID id) {
+  const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+  return descriptor ? ShortName(descriptor->long_name, descriptor->name) : std::string();
+}
+
+// In seconds; negative when unknown.
+double Seconds(std::int64_t duration, AVRational unit) {
+  return duration != AV_NOPTS_VALUE && duration > 0 ? static_cast<double>(duration) * av_q2d(unit) : -1;
+}
+
+// The lengths the header states, read before FFmpeg estimates any.
+std::vector<double> HeaderDurations(const AVFormatContext& format) {
+  std::vector<double> seconds;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    seconds.push_back(Seconds(format.streams[i]->duration, format.streams[i]->time_base));
+  }
+  return seconds;
+}
+
+// The stream's length, or else the whole file's.
+double StreamDuration(const AVFormatContext& format, const AVStream& stream) {
+  const double seconds = Seconds(stream.duration, stream.time_base);
+  return seconds > 0 ? seconds : Seconds(format.duration, AV_TIME_BASE_Q);
+}
+
+}  // namespace
+
+void AudioDecoder::Free::operator()(AVFormatContext* p) const { avformat_close_input(&p); }
+void AudioDecoder::Free::operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
+void AudioDecoder::Free::operator()(AVPacket* p) const { av_packet_free(&p); }
+void AudioDecoder::Free::operator()(AVFrame* p) const { av_frame_free(&p); }
+
+AudioDecoder::AudioDecoder(std::FILE* file) : avio_(file) {
+  SetUpFfmpeg();
+  failure_ = UnlessReadFailed(Open());
+}
+
+AudioDecoder::~AudioDecoder() = default;
+
+DecodeFailure AudioDecoder::Open() {
+  if (DecodeFailure failure = OpenContainer()) return failure;
+  const std::vector<double> stated = HeaderDurations(*format_);
+  if (DecodeFailure failure = FindStreams()) return failure;
+  if (DecodeFailure failure = OpenStream()) return failure;
+  if (static_cast<std::size_t>(stream_) < stated.size()) statedDuration_ = stated[stream_];
+  duration_ = StreamDuration(*format_, *format_->streams[stream_]);
+  return {};
+}
+
+DecodeFailure AudioDecoder::OpenContainer() {
+  if (!avio_.get()) return ReadFailed(ENOMEM);
+  if (avio_.Size() == 0) return EmptyFile();
+  const AVInputFormat* input = nullptr;
+  const int score = av_probe_input_buffer2(avio_.get(), &input, nullptr, nullptr, 0, kProbeBytes);
+  if (score < 0) return NotMedia();
+  formatName_ = ShortName(input->long_name, input->name);
+
+  AVFormatContext* format = avformat_alloc_context();
+  if (!format) return ReadFailed(ENOMEM);
+  format->pb = avio_.get();
+  format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  Limit(*format);
+  // On failure FFmpeg frees the context itself.
+  if (int error = avformat_open_input(&format, nullptr, input, nullptr); error < 0) {
+    // A guess from a few bytes that look alike, such as random data taken for MP3, is no header.
+    return score > AVPROBE_SCORE_RETRY ? DamagedHeader(formatName_, error) : NotMedia();
+  }
+  format_.reset(format);
+  return {};
+}
+
+DecodeFailure AudioDecoder::FindStreams() {
+  // Streams whose parameters stay unknown are no reason to give up, as long as there are streams.
+  const int error = avformat_find_stream_info(format_.get(), nullptr);
+  if (error < 0 && format_->nb_streams == 0) return DamagedHeader(formatName_, error);
+  return {};
+}
+
+// The best audio stream, the only one the demuxer still hands out.
+DecodeFailure AudioDecoder::OpenStream() {
+  const AVCodec* decoder = nullptr;
+  stream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (stream_ == AVERROR_DECODER_NOT_FOUND) {
+    const int undecodable = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    return NoDecoder(NameOfCodec(format_->streams[undecodable]->codecpar->codec_id));
+  }
+  if (stream_ < 0) return NoAudioStream();
+  for (unsigned i = 0; i < format_->nb_streams; ++i) {
+    if (static_cast<int>(i) != stream_) format_->streams[i]->discard = AVDISCARD_ALL;
+  }
+  return OpenDecoder(*decoder, *format_->streams[stream_]);
+}
+
+DecodeFailure AudioDecoder::OpenDecoder(const AVCodec& decoder, const AVStream& stream) {
+  codecName_ = NameOfCodec(decoder.id);
+  codec_.reset(avcodec_alloc_context3(&decoder));
+  packet_.reset(av_packet_alloc());
+  frame_.reset(av_frame_alloc());
+  if (!codec_ || !packet_ || !frame_) return ReadFailed(ENOMEM);
+  if (int error = avcodec_parameters_to_context(codec_.get(), stream.codecpar); error < 0) {
+    return DecoderRefused(codecName_, error);
+  }
+  codec_->pkt_timebase = stream.time_base;
+  codec_->thread_count = 1;
+  codec_->max_samples = kMaxFrameSamples;
+  if (int error = avcodec_open2(codec_.get(), &decoder, nullptr); error < 0) {
+    return DecoderRefused(codecName_, error);
+  }
+  return {};
+}
+
+const AVFrame* AudioDecoder::Next() {
+  while (!failure_ && !ended_) {
+    const int error = avcodec_receive_frame(codec_.get(), frame_.get());
+    if (error >= 0) {
+      if (frame_->sample_rate > 0) {
+        decodedSeconds_ += static_cast<double>(frame_->nb_samples) / frame_->sample_rate;
+      }
+      return frame_.get();
+    }
+    if (error == AVERROR_EOF) {
+      ended_ = true;
+      // Where reading failed, FFmpeg only saw the file end early.
+      failure_ = UnlessReadFailed({});
+    } else if (error == AVERROR(EAGAIN)) {
+      Feed();
+    } else {
+      Stop(DamagedData(codecName_, decodedSeconds_, error));
+    }
+  }
+  return nullptr;
+}
+
+// Hands the decoder the stream's next packet, or at the end of the file the
+// signal to give up the frames it still holds.
+void AudioDecoder::Feed() {
+  if (draining_) {  // a decoder that asks for more after the end gets no more
+    ended_ = true;
+    return;
+  }
+  for (;;) {
+    int error = av_read_frame(format_.get(), packet_.get());
+    if (error == AVERROR_EOF) {
+      draining_ = true;
+      error = avcodec_send_packet(codec_.get(), nullptr);
+    } else if (error < 0) {
+      return Stop(DamagedData(formatName_, decodedSeconds_, error));
+    } else if (packet_->stream_index != stream_) {
+      av_packet_unref(packet_.get());
+      continue;
+    } else {
+      error = avcodec_send_packet(codec_.get(), packet_.get());
+      av_packet_unref(packet_.get());
+    }
+    if (error < 0) Stop(DamagedData(codecName_, decodedSeconds_, error));
+    return;
+  }
+}
+
+void AudioDecoder::Stop(DecodeFailure failure) {
+  if (!failure_) failure_ = UnlessReadFailed(std::move(failure));
+}
+
+// A failing disk is not damaged data, whatever FFmpeg made of the missing bytes.
+DecodeFailure AudioDecoder::UnlessReadFailed(DecodeFailure failure) const {
+  return avio_.ReadError() != 0 ? ReadFailed(avio_.ReadError()) : failure;
+}

@@ -1,0 +1,694 @@
+// The decoder source against the WAV source: files that hold exactly a
+// 16-bit (or 8-bit) WAV file's samples in another format give exactly its
+// values. The files are made from generated samples with the sox and ffmpeg
+// programs at test time; where neither writes a layout, the test edits a
+// file one wrote, and the case says so in its name.
+#include "decoder_source.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "wav_frames.h"
+#include "wav_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<char>;
+
+// A directory of the test's own, removed with everything in it.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "msgwav-decoder-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  fs::path operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  fs::path dir_;
+};
+
+// Runs a shell command; false, with its output in `log`, when it fails.
+bool Shell(const std::string& command, std::string& log) {
+  log.clear();
+  std::FILE* pipe = popen(("exec 2>&1; " + command).c_str(), "r");
+  if (!pipe) return false;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) log.append(buffer, got);
+  return pclose(pipe) == 0;
+}
+
+void RunShell(const std::string& command) {
+  std::string log;
+  ASSERT_TRUE(Shell(command, log)) << command << "\n" << log;
+}
+
+bool ToolsAvailable() {
+  std::string log;
+  return Shell("ffmpeg -version && sox --version", log);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Replaces every "{key}" in `text`.
+std::string Fill(const std::string& text, const std::string& key, const std::string& value) {
+  return Replace(text, "{" + key + "}", value);
+}
+
+// ffmpeg quiet, never asking, always replacing.
+std::string Quiet(const std::string& command) {
+  return Replace(command, "ffmpeg ", "ffmpeg -nostdin -v error -y ");
+}
+
+std::string Quoted(const fs::path& path) {
+  std::string quoted(1, '\'');
+  quoted += path.string();
+  return quoted += '\'';
+}
+
+Bytes ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Pseudo-random numbers, the same on every run.
+struct Noise {
+  std::uint32_t state = 12345;
+  std::uint32_t Next() { return state = state * 1664525u + 1013904223u; }
+};
+
+struct Original {
+  std::uint32_t rate;
+  int channels;
+  int bits;  // 8 (unsigned) or 16
+  int frames;
+};
+
+void PrintTo(const Original& o, std::ostream* os) {
+  *os << o.rate << " Hz, " << o.channels << " ch, " << o.bits << " bits, " << o.frames << " frames";
+}
+
+// A loud sweep with noise, clipped at full scale, interleaved; every
+// channel different.
+std::vector<int> Sweep(const Original& o) {
+  std::vector<int> samples;
+  Noise noise;
+  double phase = 0;
+  const double full = o.bits == 8 ? 128 : 32768;
+  for (int i = 0; i < o.frames; ++i) {
+    phase += 2 * std::numbers::pi * (100 + 3000.0 * i / o.frames) / o.rate;
+    for (int c = 0; c < o.channels; ++c) {
+      const double value = full * (1.1 * std::sin(phase + c) + (noise.Next() >> 20) / 16384.0 - 0.125);
+      samples.push_back(
+          static_cast<int>(std::clamp(std::lround(value), std::lround(-full), std::lround(full - 1))));
+    }
+  }
+  return samples;
+}
+
+// A WAV file of the samples, made by sox from raw bytes.
+fs::path MakeWav(const Scratch& dir, const Original& o, const std::vector<int>& samples,
+                 const std::string& name) {
+  Bytes raw;
+  for (int s : samples) {
+    if (o.bits == 8) {
+      raw.push_back(static_cast<char>(s + 128));
+    } else {
+      raw.push_back(static_cast<char>(s & 0xFF));
+      raw.push_back(static_cast<char>((s >> 8) & 0xFF));
+    }
+  }
+  WriteBytes(dir / (name + ".raw"), raw);
+  const fs::path wav = dir / (name + ".wav");
+  RunShell("sox -t raw -L -r " + std::to_string(o.rate) + " -c " + std::to_string(o.channels) +
+           (o.bits == 8 ? " -e unsigned -b 8 " : " -e signed -b 16 ") + Quoted(dir / (name + ".raw")) + " " +
+           Quoted(wav));
+  return wav;
+}
+
+// What the standard path's source makes of each frame, from the samples themselves.
+std::vector<double> StandardMix(const Original& o, const std::vector<int>& samples) {
+  const int scale = o.bits == 8 ? 256 : 1;
+  std::vector<double> values;
+  for (std::size_t i = 0; i < samples.size(); i += static_cast<std::size_t>(o.channels)) {
+    values.push_back(samples[i] * scale + (o.channels == 2 ? samples[i + 1] * scale : 0));
+  }
+  return values;
+}
+
+struct File {
+  explicit File(const fs::path& path) : stream(std::fopen(path.c_str(), "rb")) {}
+  ~File() {
+    if (stream) std::fclose(stream);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  std::FILE* stream;
+};
+
+// Every value a source hands out, checking that only the last block is short.
+template <class Source>
+std::vector<double> ReadAll(Source& source) {
+  std::vector<double> all;
+  std::vector<typename Source::Value> block(kBlockFrames);
+  bool ended = false;
+  while (int count = source.Read(block.data())) {
+    EXPECT_FALSE(ended) << "a short block before the end";
+    EXPECT_LE(count, kBlockFrames);
+    ended = count < kBlockFrames;
+    all.insert(all.end(), block.begin(), block.begin() + count);
+  }
+  return all;
+}
+
+std::vector<double> WavSourceValues(const fs::path& wav) {
+  File file(wav);
+  WavFormat format;
+  std::uint32_t frames = 0;
+  EXPECT_EQ(ReadWavHeader(file.stream, format, frames), convOk);
+  auto source = std::make_unique<WavFrameSource<double>>(file.stream, format, frames);
+  std::vector<double> values = ReadAll(*source);
+  EXPECT_EQ(source->Result(), convOk);
+  return values;
+}
+
+// The standard reader refuses the file, or reads another number of frames.
+bool StandardReaderMisses(const fs::path& path, std::size_t frames) {
+  File file(path);
+  WavFormat format;
+  std::uint32_t count = 0;
+  return ReadWavHeader(file.stream, format, count) != convOk || count != frames;
+}
+
+::testing::AssertionResult SameValues(const std::vector<double>& actual,
+                                      const std::vector<double>& expected) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure() << actual.size() << " values, expected " << expected.size();
+  }
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] != expected[i]) {
+      return ::testing::AssertionFailure()
+             << "frame " << i << ": " << actual[i] << ", expected " << expected[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// --- Exact formats: the WAV source's values, to the bit ----------------------
+
+// A command that writes the original {in} again as {out}, exactly.
+struct Remake {
+  const char* name;
+  const char* extension;
+  const char* command;
+};
+
+void PrintTo(const Remake& r, std::ostream* os) { *os << r.name; }
+
+const Remake kExactRemakes[] = {
+    {"Flac", "flac", "ffmpeg -i {in} {out}"},
+    {"Flac24Bit", "flac", "ffmpeg -i {in} -c:a flac -sample_fmt s32 {out}"},
+    {"Aiff", "aiff", "sox {in} {out}"},
+    {"Wav24Bit", "wav", "sox {in} -b 24 {out}"},
+    {"Wav32Bit", "wav", "ffmpeg -i {in} -c:a pcm_s32le {out}"},
+    {"WavFloat", "wav", "ffmpeg -i {in} -c:a pcm_f32le {out}"},
+    {"WavDouble", "wav", "ffmpeg -i {in} -c:a pcm_f64le {out}"},
+    // A channel layout other than plain mono or stereo makes ffmpeg write WAVE_FORMAT_EXTENSIBLE.
+    {"WavExtensible", "wav", "ffmpeg -i {in} -af aformat=channel_layouts={layout} {out}"},
+    // Into a pipe ffmpeg leaves the sizes at 0xFFFFFFFF, sox at about 2 GB.
+    {"WavFfmpegPiped", "wav", "ffmpeg -i {in} -f wav - | cat > {out}"},
+    {"WavSoxPiped", "wav", "sox {in} -t raw - | sox -t raw {raw} - -t wav - | cat > {out}"},
+    {"WavDataSizeZeroEdited", "wav",
+     "cp {in} {out} && printf '\\0\\0\\0\\0' | dd of={out} bs=1 seek=40 conv=notrunc"},
+    {"AppleLossless", "m4a", "ffmpeg -i {in} -c:a alac {out}"},
+    {"WavPackFloat", "wv", "ffmpeg -i {in} -c:a wavpack -sample_fmt fltp {out}"},
+};
+
+const Original kOriginals[] = {
+    {8000, 1, 16, 3000},  {8000, 2, 16, 3000},
+    {44100, 1, 16, 5000}, {44100, 2, 16, 20000},  // more than one block
+    {8000, 2, 8, 3000},
+};
+
+std::string RemakeCommand(const Remake& remake, const Original& o, const fs::path& in, const fs::path& out) {
+  std::string command = Fill(Fill(remake.command, "in", Quoted(in)), "out", Quoted(out));
+  command = Fill(command, "layout", o.channels == 1 ? "BC" : "DL+DR");
+  command = Fill(command, "raw",
+                 "-L -r " + std::to_string(o.rate) + " -c " + std::to_string(o.channels) +
+                     (o.bits == 8 ? " -e unsigned -b 8" : " -e signed -b 16"));
+  return Quiet(command);
+}
+
+class ExactFormats : public ::testing::TestWithParam<std::tuple<Original, Remake>> {
+ protected:
+  void SetUp() override {
+    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+  }
+};
+
+TEST_P(ExactFormats, GiveTheValuesOfTheWavFile) {
+  const auto& [original, remake] = GetParam();
+  Scratch dir;
+  const std::vector<int> samples = Sweep(original);
+  const fs::path wav = MakeWav(dir, original, samples, "original");
+  const std::vector<double> expected = WavSourceValues(wav);
+  ASSERT_TRUE(SameValues(expected, StandardMix(original, samples))) << "sox changed the samples";
+
+  const fs::path other = dir / (std::string("remade.") + remake.extension);
+  RunShell(RemakeCommand(remake, original, wav, other));
+  EXPECT_TRUE(StandardReaderMisses(other, expected.size())) << "not a case for the decoder";
+
+  File file(other);
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  EXPECT_EQ(source.Rate(), original.rate);
+  EXPECT_EQ(source.Channels(), original.channels);
+  EXPECT_TRUE(SameValues(ReadAll(source), expected));
+  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+  EXPECT_EQ(source.Reason(), "");
+  EXPECT_TRUE(source.CountIsExact());
+  EXPECT_EQ(source.FrameCount(), expected.size());
+  EXPECT_EQ(source.FramesRead(), expected.size());
+  EXPECT_EQ(source.Unread(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remakes, ExactFormats,
+                         ::testing::Combine(::testing::ValuesIn(kOriginals),
+                                            ::testing::ValuesIn(kExactRemakes)),
+                         [](const auto& info) {
+                           const Original& o = std::get<0>(info.param);
+                           return std::string(std::get<1>(info.param).name) + "_" + std::to_string(o.rate) +
+                                  "Hz_" + std::to_string(o.channels) + "ch_" + std::to_string(o.bits) + "bit";
+                         });
+
+// --- More than two channels ---------------------------------------------------
+
+class MoreChannels : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+  }
+};
+
+TEST_P(MoreChannels, MixToTheirSumTimesTwoOverTheirCount) {
+  const Original o{16000, GetParam(), 16, 4000};
+  Scratch dir;
+  const std::vector<int> samples = Sweep(o);
+  File file(MakeWav(dir, o, samples, "many"));
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  EXPECT_EQ(source.Channels(), o.channels);
+
+  std::vector<double> expected;
+  for (std::size_t i = 0; i < samples.size(); i += static_cast<std::size_t>(o.channels)) {
+    double sum = 0;
+    for (int c = 0; c < o.channels; ++c) sum += samples[i + static_cast<std::size_t>(c)];
+    expected.push_back(sum * 2 / o.channels);
+  }
+  EXPECT_TRUE(SameValues(ReadAll(source), expected));
+  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+}
+
+TEST_P(MoreChannels, WithOneVoiceOnEveryChannelAreAsLoudAsStereo) {
+  const Original mono{16000, 1, 16, 4000};
+  const std::vector<int> voice = Sweep(mono);
+  auto onEvery = [&](int channels) {
+    std::vector<int> samples;
+    for (int s : voice) samples.insert(samples.end(), static_cast<std::size_t>(channels), s);
+    return samples;
+  };
+  Scratch dir;
+  const fs::path stereo = MakeWav(dir, {16000, 2, 16, 4000}, onEvery(2), "stereo");
+  File file(MakeWav(dir, {16000, GetParam(), 16, 4000}, onEvery(GetParam()), "many"));
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  EXPECT_TRUE(SameValues(ReadAll(source), WavSourceValues(stereo)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MoreChannels, ::testing::Values(3, 4, 6, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "ch"; });
+
+// --- Lossy formats and sound tracks -----------------------------------------
+
+struct Lossy {
+  const char* name;
+  const char* extension;
+  const char* command;  // from a 2-second 44.1 kHz stereo tone {in}
+  std::uint32_t rate;
+};
+
+void PrintTo(const Lossy& l, std::ostream* os) { *os << l.name; }
+
+const Lossy kLossy[] = {
+    {"Mp3", "mp3", "ffmpeg -i {in} -c:a libmp3lame {out}", 44100},
+    {"OggVorbis", "ogg", "ffmpeg -i {in} -c:a libvorbis {out}", 44100},
+    {"Opus", "opus", "ffmpeg -i {in} -c:a libopus {out}", 48000},
+    {"M4aAac", "m4a", "ffmpeg -i {in} -c:a aac {out}", 44100},
+    {"AmrNb", "amr", "sox {in} -r 8000 -c 1 -t amr-nb {out}", 8000},
+    {"Mp4Video", "mp4",
+     "ffmpeg -f lavfi -i testsrc=size=64x48:rate=10 -i {in} -shortest -c:v mpeg4 -c:a aac {out}", 44100},
+    {"MkvVideo", "mkv",
+     "ffmpeg -f lavfi -i testsrc=size=64x48:rate=10 -i {in} -shortest -c:v mpeg4 -c:a libopus {out}", 48000},
+};
+
+class LossyFormats : public ::testing::TestWithParam<Lossy> {
+ protected:
+  void SetUp() override {
+    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+  }
+};
+
+TEST_P(LossyFormats, OpenAtTheirRateAndDecodeToTheEnd) {
+  const Lossy& lossy = GetParam();
+  Scratch dir;
+  const fs::path tone = dir / "tone.wav";
+  const fs::path out = dir / (std::string("lossy.") + lossy.extension);
+  RunShell("sox -n -r 44100 -c 2 -b 16 " + Quoted(tone) + " synth 2 sine 300-3000 sine 440 vol 0.5");
+  RunShell(Quiet(Fill(Fill(lossy.command, "in", Quoted(tone)), "out", Quoted(out))));
+
+  File file(out);
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  EXPECT_EQ(source.Rate(), lossy.rate);
+  // A video's container may last to its next picture.
+  EXPECT_NEAR(source.FrameCount(), 2.0 * lossy.rate, 0.15 * lossy.rate) << "estimate";
+  const std::vector<double> values = ReadAll(source);
+  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+  EXPECT_NEAR(static_cast<double>(values.size()), 2.0 * lossy.rate, 0.05 * lossy.rate);
+  EXPECT_EQ(source.FrameCount(), values.size());
+  ASSERT_FALSE(values.empty());
+  EXPECT_GT(*std::max_element(values.begin(), values.end()), 4000) << "no sound";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LossyFormats, ::testing::ValuesIn(kLossy),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Damaged and unreadable files --------------------------------------------
+
+// Writes the bad file into `dir` and returns its path.
+using MakeBad = fs::path (*)(const Scratch& dir);
+
+// An encoded 2-second tone.
+fs::path Encoded(const Scratch& dir, const std::string& extension) {
+  const fs::path tone = dir / "tone.wav";
+  const fs::path out = dir / ("tone." + extension);
+  RunShell("sox -n -r 44100 -c 2 -b 16 " + Quoted(tone) + " synth 2 sine 300-3000 vol 0.5");
+  RunShell(Quiet("ffmpeg -i " + Quoted(tone) + " " + Quoted(out)));
+  return out;
+}
+
+fs::path FirstHalf(const fs::path& path) {
+  Bytes bytes = ReadBytes(path);
+  bytes.resize(bytes.size() / 2);
+  WriteBytes(path, bytes);
+  return path;
+}
+
+fs::path WithBytes(const Scratch& dir, const Bytes& bytes) {
+  WriteBytes(dir / "bad", bytes);
+  return dir / "bad";
+}
+
+struct Bad {
+  const char* name;
+  MakeBad make;
+  bool opens;  // damage found only while reading
+  ConvResult result;
+  const char* reason;  // a pattern for all of it
+};
+
+void PrintTo(const Bad& b, std::ostream* os) { *os << b.name; }
+
+const Bad kBad[] = {
+    {"Empty", [](const Scratch& dir) { return WithBytes(dir, {}); }, false, convNotWav, "the file is empty"},
+    {"Text",
+     [](const Scratch& dir) {
+       const std::string text = "Greetings for the answering machine\nNumber two\n";
+       return WithBytes(dir, Bytes(text.begin(), text.end()));
+     },
+     false, convNotWav, "not an audio file FFmpeg can read"},
+    {"RandomBytes",
+     [](const Scratch& dir) {
+       Bytes bytes(8192);
+       Noise noise;
+       for (char& b : bytes) b = static_cast<char>(noise.Next() >> 24);
+       return WithBytes(dir, bytes);
+     },
+     false, convNotWav, "not an audio file FFmpeg can read"},
+    {"VideoWithoutAudio",
+     [](const Scratch& dir) {
+       RunShell(
+           Quiet("ffmpeg -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 " + Quoted(dir / "v.mp4")));
+       return dir / "v.mp4";
+     },
+     false, convNotWav, "holds no audio stream"},
+    {"TruncatedM4a", [](const Scratch& dir) { return FirstHalf(Encoded(dir, "m4a")); }, false, convDamaged,
+     "it looks like QuickTime / MOV, but its header cannot be read: Invalid data found when processing "
+     "input"},
+    {"TooManyChannels",
+     [](const Scratch& dir) {
+       RunShell("sox -n -r 8000 -c 65 -b 16 " + Quoted(dir / "c.wav") + " synth 0.1 sine 440");
+       return dir / "c.wav";
+     },
+     false, convDamaged, "its audio has 65 channels, and msgwav reads 1 to 64"},
+    {"RateTooLow",
+     [](const Scratch& dir) {
+       RunShell("sox -n -r 500 -c 1 -b 24 " + Quoted(dir / "r.wav") + " synth 0.5 sine 100");
+       return dir / "r.wav";
+     },
+     false, convDamaged, "its sampling rate of 500 Hz is outside the 1000 to 1000000 Hz that msgwav reads"},
+    // The VBR header ffmpeg writes states the length.
+    {"TruncatedMp3", [](const Scratch& dir) { return FirstHalf(Encoded(dir, "mp3")); }, true, convDamaged,
+     "the MP3 data ends at (0\\.9|1\\.0) s, before the 2\\.0 s its header states: the file is cut short"},
+    {"Mp3DamagedInTheMiddle",
+     [](const Scratch& dir) {
+       const fs::path mp3 = Encoded(dir, "mp3");
+       Bytes bytes = ReadBytes(mp3);
+       std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), 2000, '\0');
+       WriteBytes(mp3, bytes);
+       return mp3;
+     },
+     true, convDamaged,
+     "the MP3 data is damaged at (0\\.9|1\\.0) s: Invalid data found when processing input"},
+    {"TruncatedFlac", [](const Scratch& dir) { return FirstHalf(Encoded(dir, "flac")); }, true, convDamaged,
+     "the FLAC data is damaged at [01]\\.[0-9] s: Invalid data found when processing input"},
+};
+
+class BadFiles : public ::testing::TestWithParam<Bad> {
+ protected:
+  void SetUp() override {
+    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+  }
+};
+
+TEST_P(BadFiles, GiveAClearReason) {
+  const Bad& bad = GetParam();
+  Scratch dir;
+  File file(bad.make(dir));
+  DecoderSource source(file.stream);
+  EXPECT_EQ(source.Opened(), bad.opens) << source.Reason();
+  const std::vector<double> values = ReadAll(source);
+  EXPECT_EQ(source.Result(), bad.result);
+  EXPECT_TRUE(std::regex_match(source.Reason(), std::regex(bad.reason))) << source.Reason();
+  // What came before the damage is handed out, as on the standard path.
+  EXPECT_EQ(values.empty(), !bad.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFiles, ::testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A WAV header whose INFO entry claims 1.3 GB, in a LIST chunk of 2.4 GB.
+Bytes WavWithHugeInfoEntry() {
+  auto u32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  std::string wav = "RIFF" + u32(200) + "WAVEfmt " + u32(18);
+  wav +=
+      std::string("\x07\x00\x01\x00", 4) + u32(8000) + u32(8000) + std::string("\x01\x00\x08\x00\x00\x00", 6);
+  wav += "LIST" + u32(0x9000001a) + "INFOIART" + u32(0x50000000) + std::string(16, 'x');
+  wav += "data" + u32(64) + std::string(64, '\x55');
+  return Bytes(wav.begin(), wav.end());
+}
+
+long PeakMemoryKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Some demuxers size a buffer by a header's word alone; FFmpeg as msgwav
+// sets it up never makes one so large.
+TEST(DecoderSource, NeverAllocatesWhatAHeaderClaims) {
+  Scratch dir;
+  WriteBytes(dir / "huge.wav", WavWithHugeInfoEntry());
+  File file(dir / "huge.wav");
+  const long before = PeakMemoryKb();
+  DecoderSource source(file.stream);
+  EXPECT_LT(PeakMemoryKb() - before, 256 * 1024);
+  EXPECT_FALSE(source.Opened());
+  EXPECT_EQ(source.Result(), convDamaged);
+}
+
+// --- Counts ------------------------------------------------------------------
+
+class Counts : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+  }
+};
+
+// A stream shorter than a block is counted on opening; a longer one is
+// estimated from the header (exactly, for FLAC) until its end.
+TEST_P(Counts, AreExactOnOpeningForAStreamShorterThanABlock) {
+  const Original o{44100, 1, 16, GetParam()};
+  Scratch dir;
+  const fs::path wav = MakeWav(dir, o, Sweep(o), "original");
+  RunShell(Quiet("ffmpeg -i " + Quoted(wav) + " " + Quoted(dir / "f.flac")));
+  File file(dir / "f.flac");
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  EXPECT_EQ(source.CountIsExact(), o.frames < kBlockFrames);
+  EXPECT_EQ(source.FrameCount(), static_cast<std::uint32_t>(o.frames));
+  EXPECT_EQ(source.Unread(), static_cast<std::uint32_t>(o.frames));
+  EXPECT_EQ(source.FramesRead(), 0u);
+  ReadAll(source);
+  EXPECT_TRUE(source.CountIsExact());
+  EXPECT_EQ(source.FrameCount(), static_cast<std::uint32_t>(o.frames));
+  EXPECT_EQ(source.FramesRead(), static_cast<std::uint64_t>(o.frames));
+  EXPECT_EQ(source.Unread(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, Counts,
+                         ::testing::Values(1, 2, 1000, kBlockFrames - 1, kBlockFrames, 40000));
+
+// --- The stream itself ---------------------------------------------------------
+
+class DecoderSourceFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+    const Original o{22050, 2, 16, 60000};  // more than a block, and than FFmpeg reads at once
+    samples_ = Sweep(o);
+    expected_ = StandardMix(o, samples_);
+    RunShell(
+        Quiet("ffmpeg -i " + Quoted(MakeWav(dir_, o, samples_, "original")) + " " + Quoted(dir_ / "f.flac")));
+    flac_ = ReadBytes(dir_ / "f.flac");
+  }
+
+  Scratch dir_;
+  std::vector<int> samples_;
+  std::vector<double> expected_;
+  Bytes flac_;
+};
+
+// The caller may hand over a file that holds something else first.
+TEST_F(DecoderSourceFile, StartsWhereTheStreamStands) {
+  Bytes bytes(1000 + flac_.size(), 'x');
+  std::copy(flac_.begin(), flac_.end(), bytes.begin() + 1000);
+  WriteBytes(dir_ / "prefixed", bytes);
+  File file(dir_ / "prefixed");
+  ASSERT_EQ(std::fseek(file.stream, 1000, SEEK_SET), 0);
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  EXPECT_TRUE(SameValues(ReadAll(source), expected_));
+  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+}
+
+TEST_F(DecoderSourceFile, CarriesOnWhenMoved) {
+  File file(dir_ / "f.flac");
+  DecoderSource opened(file.stream);
+  std::vector<double> first(kBlockFrames);
+  const int count = opened.Read(first.data());
+  DecoderSource moved(std::move(opened));
+  std::vector<double> values(first.begin(), first.begin() + count);
+  const std::vector<double> rest = ReadAll(moved);
+  values.insert(values.end(), rest.begin(), rest.end());
+  EXPECT_TRUE(SameValues(values, expected_));
+  EXPECT_EQ(moved.FramesRead(), expected_.size());
+}
+
+// A stream that fails like a disk after `good` bytes, seekable within them.
+class FailingFile {
+ public:
+  FailingFile(const Bytes& bytes, std::size_t good) : bytes_(bytes), good_(good) {
+    stream_ = fopencookie(this, "rb", {Read, nullptr, Seek, nullptr});
+  }
+  ~FailingFile() { std::fclose(stream_); }
+  FailingFile(const FailingFile&) = delete;
+  FailingFile& operator=(const FailingFile&) = delete;
+  std::FILE* get() const { return stream_; }
+
+ private:
+  static ssize_t Read(void* cookie, char* buffer, std::size_t size) {
+    auto* self = static_cast<FailingFile*>(cookie);
+    if (self->at_ >= self->good_) return errno = EIO, -1;
+    const std::size_t count = std::min(size, self->good_ - self->at_);
+    std::copy_n(self->bytes_.begin() + static_cast<std::ptrdiff_t>(self->at_), count, buffer);
+    self->at_ += count;
+    return static_cast<ssize_t>(count);
+  }
+  static int Seek(void* cookie, off64_t* offset, int whence) {
+    auto* self = static_cast<FailingFile*>(cookie);
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<off64_t>(self->at_)
+                                              : static_cast<off64_t>(self->bytes_.size());
+    if (base + *offset < 0) return errno = EINVAL, -1;
+    self->at_ = static_cast<std::size_t>(*offset = base + *offset);
+    return 0;
+  }
+
+  Bytes bytes_;
+  std::size_t good_;
+  std::size_t at_ = 0;
+  std::FILE* stream_;
+};
+
+// A failing disk is not damaged data.
+TEST_F(DecoderSourceFile, TellsAReadErrorFromDamage) {
+  FailingFile file(flac_, flac_.size() * 2 / 3);
+  DecoderSource source(file.get());
+  ASSERT_TRUE(source.Opened()) << source.Reason();
+  const std::vector<double> values = ReadAll(source);
+  EXPECT_GT(values.size(), 0u);
+  EXPECT_LT(values.size(), expected_.size());
+  EXPECT_EQ(source.Result(), convReadError);
+  EXPECT_EQ(source.Reason(), "reading it failed: Input/output error");
+}
+
+}  // namespace
