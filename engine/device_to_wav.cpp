@@ -5,19 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "adpcm.h"
-#include "alaw.h"
+#include "device_source.h"
 #include "stream_io.h"
 
 using engine_io::BlockWriter;
 using engine_io::Log;
-using engine_io::Progress;
 
 namespace {
 
 constexpr std::uint32_t kWavHeaderSize = 44;
 constexpr std::uint64_t kMaxField = UINT32_MAX;
-constexpr std::size_t kDeviceBlock = 32768;  // input bytes decoded at a time
 
 void PutWavHeader(BlockWriter& writer, std::uint32_t samples) {
   const std::uint32_t dataSize = 2 * samples;
@@ -74,29 +71,16 @@ ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, A
   BlockWriter writer(output);
   PutWavHeader(writer, total);
   log.Opening();
-  Progress progress(log, total, total / 200 * 2);
-  const std::uint32_t perByte = adpcmFile ? 2 : 1;
-  std::uint32_t remaining = total;
-  while (remaining > 0) {
-    std::uint8_t codes[kDeviceBlock];
-    std::int16_t samples[kDeviceBlock * 2];
-    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
-    std::size_t got = std::fread(codes, 1, wanted, input);
-    if (adpcmFile) {
-      AdpcmDecodeBlock(codes, got, samples, adpcm);
-    } else {
-      ALawExpandBlock(codes, got, samples);
-    }
-    PutSamples(writer, samples, got * perByte);
-    remaining -= static_cast<std::uint32_t>(got) * perByte;
-    progress.Reach(remaining);
-    // The input shrank or failed while it was read.
-    if (got < wanted) {
-      writer.Finish();
-      return convReadError;
-    }
-    if (writer.Failed()) return convWriteError;
-  }
-  return writer.Finish() ? convOk : convWriteError;
+  struct {
+    BlockWriter& writer;
+    void operator()(std::int16_t* samples, int count) { PutSamples(writer, samples, count); }
+    bool Failed() const { return writer.Failed(); }
+  } out{writer};
+  ConvResult result = DecodeDeviceFile(input, device, total, adpcm, log, out);
+  if (result == convWriteError) return result;
+  // What was decoded before a read failure still reaches the file.
+  bool finished = writer.Finish();
+  if (result != convOk) return result;
+  return finished ? convOk : convWriteError;
 }
 

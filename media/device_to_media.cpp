@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "adpcm.h"
-#include "alaw.h"
+#include "device_source.h"
 #include "progress.h"
 #include "stream_io.h"
 
 using engine_io::Log;
-using engine_io::Progress;
 
 namespace {
 
-constexpr std::size_t kDeviceBlock = 32768;  // input bytes decoded at a time
 
 // The progress lines count samples in 32 bits.
 ConvResult MeasureSamples(std::FILE* input, std::uint32_t perByte, std::uint32_t& samples) {
@@ -23,32 +20,6 @@ ConvResult MeasureSamples(std::FILE* input, std::uint32_t perByte, std::uint32_t
   std::uint64_t count = static_cast<std::uint64_t>(size) * perByte;
   if (count > UINT32_MAX) return convTooLarge;
   samples = static_cast<std::uint32_t>(count);
-  return convOk;
-}
-
-// The device-to-WAV path's loop and step lines, into the sink.
-ConvResult Decode(std::FILE* input, int device, std::uint32_t total, EncodedFileSink& sink, Log& log) {
-  const bool adpcmFile = device == dfTR62XX;
-  const std::uint32_t perByte = adpcmFile ? 2 : 1;
-  AdpcmState adpcm;  // the reset state
-  Progress progress(log, total, total / 200 * 2);
-  std::uint32_t remaining = total;
-  while (remaining > 0 && !sink.Failed()) {
-    std::uint8_t codes[kDeviceBlock];
-    std::int16_t samples[kDeviceBlock * 2];
-    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
-    std::size_t got = std::fread(codes, 1, wanted, input);
-    if (adpcmFile) {
-      AdpcmDecodeBlock(codes, got, samples, adpcm);
-    } else {
-      ALawExpandBlock(codes, got, samples);
-    }
-    sink(samples, static_cast<int>(got * perByte));
-    remaining -= static_cast<std::uint32_t>(got) * perByte;
-    progress.Reach(remaining);
-    // The input shrank or failed while it was read.
-    if (got < wanted) return convReadError;
-  }
   return convOk;
 }
 
@@ -63,7 +34,9 @@ MediaResult ConvertDeviceToMedia(std::FILE* input, std::FILE* output, int device
 
   Log log(logStream);
   log.Opening();
-  ConvResult read = Decode(input, device, total, sink, log);
+  AdpcmState adpcm;  // the reset state
+  ConvResult read = DecodeDeviceFile(input, device, total, adpcm, log, sink);
+  if (read == convWriteError) read = convOk;  // the sink's own failure comes from Finish
   // What was decoded before a read failure is still completed, as in a WAV file.
   MediaResult result = sink.Finish();
   if (read != convOk) return {read, {}};

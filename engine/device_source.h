@@ -1,0 +1,43 @@
+// The source off a device: the whole message's codes, decoded a block at a
+// time into 16-bit samples, with the step lines counting the samples left.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "adpcm.h"
+#include "alaw.h"
+#include "convert.h"
+#include "progress.h"
+
+// Hands the `total` samples of the device file `input` (standing at its
+// start) to out(samples, count), stopping early with convWriteError once
+// out.Failed(), or with convReadError once the file gives fewer bytes than
+// `total` asks for: it shrank or failed while it was read.
+template <class Out>
+ConvResult DecodeDeviceFile(std::FILE* input, int device, std::uint32_t total, AdpcmState& adpcm,
+                            engine_io::Log& log, Out& out) {
+  constexpr std::size_t kBlock = 32768;  // input bytes decoded at a time
+  const bool adpcmFile = device == dfTR62XX;
+  const std::uint32_t perByte = adpcmFile ? 2 : 1;
+  engine_io::Progress progress(log, total, total / 200 * 2);
+  std::uint32_t remaining = total;
+  while (remaining > 0) {
+    std::uint8_t codes[kBlock];
+    std::int16_t samples[kBlock * 2];
+    std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
+    std::size_t got = std::fread(codes, 1, wanted, input);
+    if (adpcmFile) {
+      AdpcmDecodeBlock(codes, got, samples, adpcm);
+    } else {
+      ALawExpandBlock(codes, got, samples);
+    }
+    out(samples, static_cast<int>(got * perByte));
+    remaining -= static_cast<std::uint32_t>(got) * perByte;
+    progress.Reach(remaining);
+    if (got < wanted) return convReadError;
+    if (out.Failed()) return convWriteError;
+  }
+  return convOk;
+}
