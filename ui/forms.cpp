@@ -91,6 +91,10 @@ void TForm::AfterConstruction() {
   if (OnCreate) OnCreate(this);
 }
 
+void TForm::DropFiles(const std::vector<std::string>& files) {
+  if (OnDropFiles) OnDropFiles(this, files);
+}
+
 void TForm::Show() {
   FVisible = true;
   Services().ShowForm(*this);

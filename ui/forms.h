@@ -27,6 +27,10 @@ TPublishedMethod Publish(std::string_view name, void (Form::*method)(TObject*)) 
           }};
 }
 
+// Files dropped on a form, in the order the system gives them.
+using TDropFilesEvent =
+    std::function<void(TObject* Sender, const std::vector<std::string>& Files)>;
+
 struct TFont {
   std::string Name;
   int Height = 0;
@@ -42,9 +46,13 @@ class TForm : public TWinControl {
   TFont Font;
   TColor Color = clBtnFace;
   TNotifyEvent OnCreate;
+  TDropFilesEvent OnDropFiles;
 
   // Raises OnCreate; the application calls it once the constructor is done.
   void AfterConstruction();
+  // What dropping `files` on the form does; a backend accepts drops only
+  // while OnDropFiles is bound.
+  void DropFiles(const std::vector<std::string>& files);
 
   bool Visible() const { return FVisible; }
   void Show();

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "forms.h"
+#include "gui_backend.h"
 #include "mainfrm.h"
-#include "wx_backend.h"
 
 int main(int argc, char** argv) {
-  std::optional<TWxBackend> backend;
+  std::optional<TGuiBackend> backend;
   try {
     backend.emplace(argc, argv);
   } catch (const std::exception& e) {
@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     Application->Initialize();
     Application->SetTitle("Конвертор WAV - ORVIX TR62XX/MB17X");
     Application->CreateForm(Form1);
+    // A file given on the command line ("Open with") is taken as if dropped.
+    Form1->DropFiles(backend->Arguments());
     Application->Run();
   } catch (const std::exception& e) {
     Application->ShowException(e);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -36,6 +37,25 @@ constexpr const char* kMbFilter = "Файлы сообщений MB17X (*.mb)|*.
 
 const char* DeviceFilter(DeviceFormat device) {
   return device == dfTR62XX ? kTrFilter : kMbFilter;
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The item of rg_Mode that reads `path`, told by its extension: a device file
+// selects the mode that reads it, a WAV file the mode of the current device
+// that reads WAV. Any other file leaves the mode as it is.
+int ModeReading(const std::string& path, int item) {
+  const std::string name = ExtractFileName(path);
+  const std::size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : LowerAscii(name.substr(dot + 1));
+  if (extension == "tr") return 1;
+  if (extension == "mb") return 3;
+  if (extension == "wav" && (item == 1 || item == 3)) return item - 1;
+  return item;
 }
 
 std::string ProposedOutput(const std::string& input, bool toWav, DeviceFormat device) {
@@ -79,6 +99,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Layout(), PublishedMethods
   // The pair of item 1, not of the selected item 0, so that FormCreate applies item 0.
   FToWav = true;
   FDevice = dfTR62XX;
+  OnDropFiles = std::bind_front(&TForm1::FormDropFiles, this);  // the layout binds notify events only
 }
 
 void TForm1::FormCreate(TObject* Sender) { rg_ModeClick(Sender); }
@@ -103,7 +124,18 @@ void TForm1::edt_InfileChange(TObject* /*Sender*/) {
 void TForm1::btn_InfileClick(TObject* /*Sender*/) {
   OpenDialog->SetFilter(FToWav ? DeviceFilter(FDevice) : kWavFilter);
   if (!OpenDialog->Execute()) return;
-  edt_Infile->SetText(OpenDialog->FileName());
+  TakeInput(OpenDialog->FileName());
+}
+
+void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& Files) {
+  if (Files.empty()) return;
+  const std::string& path = Files.front();
+  rg_Mode->SetItemIndex(ModeReading(path, rg_Mode->ItemIndex()));  // as a click would
+  TakeInput(path);
+}
+
+void TForm1::TakeInput(const std::string& path) {
+  edt_Infile->SetText(path);
   if (!edt_Outfile->Text().empty()) return;
   edt_Outfile->SetText(ProposedOutput(edt_Infile->Text(), FToWav, FDevice));
 }

@@ -1,6 +1,9 @@
 // The main window: the choice of conversion, the two paths and the convert command.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "controls.h"
 #include "convert.h"
 #include "dialogs.h"
@@ -28,10 +31,16 @@ class TForm1 : public TForm {
   void btn_ConvertClick(TObject* Sender);
   void btn_ExitClick(TObject* Sender);
   void edt_InfileChange(TObject* Sender);
+  // Files dropped on the window, or given on its command line: the first one
+  // becomes the input after the mode that reads it is selected.
+  void FormDropFiles(TObject* Sender, const std::vector<std::string>& Files);
 
  private:
   bool FToWav;  // true: device message file -> WAV
   DeviceFormat FDevice;
+
+  // The input, set as the input browse button sets the file it was given.
+  void TakeInput(const std::string& path);
 
  public:
   explicit TForm1(TComponent* Owner);

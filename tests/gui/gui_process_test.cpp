@@ -175,13 +175,6 @@ class GuiProcessTest : public ::testing::Test {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     FDir = pattern + "/";
     FOut = memfd_create("msgwav-gui-out", 0);
-    FPid = fork();
-    if (FPid == 0) {
-      int in = open("/dev/null", O_RDONLY);
-      if (chdir(FDir.c_str()) != 0 || dup2(in, 0) < 0 || dup2(FOut, 1) < 0) _exit(127);
-      execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, static_cast<char*>(nullptr));
-      _exit(127);
-    }
   }
 
   ~GuiProcessTest() override {
@@ -194,8 +187,19 @@ class GuiProcessTest : public ::testing::Test {
     fs::remove_all(FDir, ignored);
   }
 
-  // The main window, once it is on the screen.
-  Window MainWindow() {
+  // Starts the program with `file` on its command line, if any; its main
+  // window, once it is on the screen.
+  Window MainWindow(const std::string& file = "") {
+    FPid = fork();
+    if (FPid == 0) {
+      int in = open("/dev/null", O_RDONLY);
+      if (chdir(FDir.c_str()) != 0 || dup2(in, 0) < 0 || dup2(FOut, 1) < 0) _exit(127);
+      if (file.empty())
+        execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, static_cast<char*>(nullptr));
+      else
+        execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, file.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
     Window window = 0;
     WaitFor([&] { return (window = desk.Find(FPid, kTitle)) != 0; });
     // Let the toolkit draw it and take input.
@@ -284,6 +288,30 @@ TEST_F(GuiProcessTest, ExitAfterAConversionLeavesItsWholeOutput) {
   EXPECT_EQ(Output(), "Sampling rate: 8000\r\n\r\nProgress: 0%\rProgress: 1%\r\nTotal time: 0m 0s\r\n");
   std::ifstream converted(FDir + "out.tr", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(converted), {}), "\x7A");
+}
+
+// "Open with" and the desktop's file managers give the file on the command
+// line: the mode that reads it and both fields are set, ready to convert.
+TEST_F(GuiProcessTest, ConvertsAFileGivenOnTheCommandLine) {
+  std::ofstream(FDir + "Привет мир.mb", std::ios::binary) << "\xD5\xD5";
+
+  Window window = MainWindow(FDir + "Привет мир.mb");
+  ASSERT_NE(window, 0u) << "no window appeared";
+  desk.Click(window, kConvert.x, kConvert.y);
+  Window box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = desk.Find(FPid, "Information")) != 0; }))
+      << "no message box appeared";
+  std::this_thread::sleep_for(300ms);
+  desk.MoveTo(box, 10, 10);
+  desk.Key(XK_Return);
+  ASSERT_TRUE(WaitFor([&] { return desk.Find(FPid, "Information") == 0; }));
+  desk.Click(window, kExit.x, kExit.y);
+
+  EXPECT_EQ(ExitStatus(), 0);
+  std::ifstream converted(FDir + "Привет мир.wav", std::ios::binary);
+  const std::string wav(std::istreambuf_iterator<char>(converted), {});
+  ASSERT_EQ(wav.size(), 44u + 4u);
+  EXPECT_EQ(wav.substr(44), std::string("\x08\x00\x08\x00", 4));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
@@ -428,6 +429,28 @@ TEST_F(GuiTest, EnterInAFieldPressesTheConvertButtonWhileItIsEnabled) {
         SettleUntil([&] { return shown; });
       },
       ExpectBox("Error", "Файл missing.wav не найден.", wxOK | wxICON_ERROR, wxID_OK, &shown));
+}
+
+// Dropped on the window's face or on a field, where GTK would otherwise take
+// the file's name in as text.
+TEST_F(GuiTest, AFileDroppedOnTheWindowOrAFieldSelectsItsModeAndBecomesTheInput) {
+  auto* input = Widget<wxTextCtrl>(form->edt_Infile);
+  wxWindow* face = input->GetParent();
+  for (wxWindow* target : {face, static_cast<wxWindow*>(input)}) {
+    SCOPED_TRACE(target == face ? "on the window" : "on the input field");
+    form->rg_Mode->SetItemIndex(0);
+    auto* drop = dynamic_cast<wxFileDropTarget*>(target->GetDropTarget());
+    ASSERT_NE(drop, nullptr);
+    wxArrayString files;
+    files.Add(Wx("/rec/Сообщение.MB"));
+    files.Add(Wx("/rec/other.wav"));
+    EXPECT_TRUE(drop->OnDropFiles(0, 0, files));
+    Settle();
+    EXPECT_EQ(Widget<wxRadioBox>(form->rg_Mode)->GetSelection(), 3);
+    EXPECT_EQ(Utf8(Widget<wxStaticText>(form->lbl_Infile)->GetLabel()), "Файл для MB17X:");
+    EXPECT_EQ(Utf8(input->GetValue()), "/rec/Сообщение.MB");
+    EXPECT_EQ(Utf8(Widget<wxTextCtrl>(form->edt_Outfile)->GetValue()), "/rec/Сообщение.wav");
+  }
 }
 
 TEST_F(GuiTest, ExitClosesTheWindow) {

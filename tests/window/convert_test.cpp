@@ -1,8 +1,5 @@
 // The convert command: its checks, its question, its messages and the files
 // it leaves.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "messages.h"
@@ -11,6 +8,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// chmod with the modes written as on POSIX; Windows keeps only whether the
+// owner may write.
+void SetMode(const std::string& path, unsigned mode) {
+  fs::permissions(path, static_cast<fs::perms>(mode));
+}
 
 // Relative paths are typed against the working directory.
 class InDirectory {
@@ -47,9 +50,12 @@ TEST_F(ConvertTest, AMissingInputIsReportedAsTypedAndNothingIsCreated) {
 
 TEST_F(ConvertTest, TheSameFileUnderAnotherNameIsRefusedBeforeAnythingIsTouched) {
   WriteFile(Dir() + "a.wav", Wav());
-  fs::create_symlink(Dir() + "a.wav", Dir() + "link.wav");
   InDirectory here(Dir());
-  const std::string outputs[] = {"./a.wav", Dir() + "link.wav", "../" + fs::path(Dir()).parent_path().filename().string() + "/a.wav"};
+  std::vector<std::string> outputs = {"./a.wav", "../" + fs::path(Dir()).parent_path().filename().string() + "/a.wav"};
+#ifndef _WIN32  // Windows lets only privileged users make symbolic links
+  fs::create_symlink(Dir() + "a.wav", Dir() + "link.wav");
+  outputs.push_back(Dir() + "link.wav");
+#endif
   for (const std::string& output : outputs) {
     SCOPED_TRACE(output);
     ui.ClearRecords();
@@ -92,11 +98,12 @@ TEST_F(ConvertTest, AnOutputThatIsADirectoryRaisesNoQuestionAndCannotBeOpened) {
 TEST_F(ConvertTest, AReadOnlyOutputConfirmedWithYesSurvivesAndCannotBeOpened) {
   WriteFile(Dir() + "in.wav", Wav());
   WriteFile(Dir() + "out.tr", "old");
-  chmod(Dir().c_str(), 0777);  // deleting would be allowed; the read-only file still stays
-  chmod((Dir() + "out.tr").c_str(), 0444);
-  ui.Answer(mrYes);
+  SetMode(Dir(), 0777);  // deleting would be allowed; the read-only file still stays
+  SetMode(Dir() + "out.tr", 0444);
   {
     Unprivileged user;
+    if (!ReadOnlyFilesHold()) GTEST_SKIP() << "this user may replace read-only files (root under Wine)";
+    ui.Answer(mrYes);
     Convert(Dir() + "in.wav", Dir() + "out.tr");
   }
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
@@ -105,12 +112,14 @@ TEST_F(ConvertTest, AReadOnlyOutputConfirmedWithYesSurvivesAndCannotBeOpened) {
   EXPECT_EQ(ReadFile(Dir() + "out.tr"), "old");
 }
 
+// A file's owner can always read it on Windows.
+#ifndef _WIN32
 TEST_F(ConvertTest, AnUnreadableInputIsReportedAfterTheConfirmedOutputWasDeleted) {
   WriteFile(Dir() + "in.wav", Wav());
   WriteFile(Dir() + "out.tr", "old");
-  chmod(Dir().c_str(), 0777);
-  chmod((Dir() + "in.wav").c_str(), 0);
-  chmod((Dir() + "out.tr").c_str(), 0666);
+  SetMode(Dir(), 0777);
+  SetMode(Dir() + "in.wav", 0);
+  SetMode(Dir() + "out.tr", 0666);
   ui.Answer(mrYes);
   {
     Unprivileged user;
@@ -121,6 +130,7 @@ TEST_F(ConvertTest, AnUnreadableInputIsReportedAfterTheConfirmedOutputWasDeleted
                          "Error [OK] Не удается открыть файл " + Dir() + "in.wav."}));
   EXPECT_FALSE(fs::exists(Dir() + "out.tr"));
 }
+#endif
 
 struct FailureRow {
   const char* name;
@@ -137,8 +147,8 @@ class EngineFailureTest : public ConvertTest, public ::testing::WithParamInterfa
 TEST_P(EngineFailureTest, IsReportedWithTheFileNameAndLeavesAnEmptyOutput) {
   const FailureRow& row = GetParam();
   fs::create_directory(Dir() + "my.dir");
-  WriteFile(Dir() + "my.dir/in put.wav", row.input);
-  Convert(Dir() + "my.dir/in put.wav", Dir() + "out.tr");
+  WriteFile(Dir() + NativePath("my.dir/in put.wav"), row.input);
+  Convert(Dir() + NativePath("my.dir/in put.wav"), Dir() + "out.tr");
   EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("Error [OK] ") + row.message});
   EXPECT_TRUE(fs::exists(Dir() + "out.tr"));
   EXPECT_EQ(ReadFile(Dir() + "out.tr"), "");

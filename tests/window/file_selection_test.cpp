@@ -16,10 +16,10 @@ class ProposalTest : public WindowTest, public ::testing::WithParamInterface<Pro
 TEST_P(ProposalTest, ChoosingAnInputFillsAnEmptyOutputWithTheProposal) {
   const ProposalRow& row = GetParam();
   SelectMode(row.item);
-  ui.ChooseFile(row.chosen);
+  ui.ChooseFile(NativePath(row.chosen));
   Press(form->btn_Infile);
-  EXPECT_EQ(form->edt_Infile->Text(), row.chosen);
-  EXPECT_EQ(form->edt_Outfile->Text(), row.proposed);
+  EXPECT_EQ(form->edt_Infile->Text(), NativePath(row.chosen));
+  EXPECT_EQ(form->edt_Outfile->Text(), NativePath(row.proposed));
   EXPECT_TRUE(form->btn_Convert->Enabled());
 }
 

@@ -1,12 +1,20 @@
 #include "window_fixture.h"
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+
+#include "utf8_files.h"
+
+namespace fs = std::filesystem;
 
 WindowTest::WindowTest() {
   InstallServices(&ui);
@@ -17,8 +25,11 @@ WindowTest::~WindowTest() {
   EXPECT_TRUE(ui.ScriptDone()) << "an answer of the script was never asked for";
   InstallServices(nullptr);
   if (!FDir.empty()) {
+    // Windows deletes no read-only file, so neither the directory holding one.
     std::error_code ec;
-    std::filesystem::remove_all(FDir, ec);
+    for (const auto& entry : fs::recursive_directory_iterator(PathFromUtf8(FDir), ec))
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove_all(PathFromUtf8(FDir), ec);
   }
 }
 
@@ -37,23 +48,46 @@ std::vector<std::string> WindowTest::Boxes() const {
 
 const std::string& WindowTest::Dir() {
   if (FDir.empty()) {
-    std::string pattern = ::testing::TempDir() + "msgwav-window-XXXXXX";
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    chmod(pattern.c_str(), 0755);  // the unprivileged user must reach its files
-    FDir = pattern + "/";
+    std::random_device random;
+    fs::path dir;
+    do {
+      dir = PathFromUtf8(::testing::TempDir()) / ("msgwav-window-" + std::to_string(random()));
+    } while (!fs::create_directory(dir));
+    // The unprivileged user must reach its files.
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    FDir = Utf8FromPath(dir) + static_cast<char>(fs::path::preferred_separator);
   }
   return FDir;
 }
 
 void WindowTest::WriteFile(const std::string& path, const std::string& bytes) const {
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream(PathFromUtf8(path), std::ios::binary) << bytes;
 }
 
 std::string WindowTest::ReadFile(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool WindowTest::ReadOnlyFilesHold() {
+  const std::string probe = Dir() + "read-only probe";
+  WriteFile(probe, "x");
+  fs::permissions(PathFromUtf8(probe), fs::perms::owner_read);
+  std::FILE* file = OpenFile(probe, "wb");
+  if (file) std::fclose(file);
+  return file == nullptr;
+}
+
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', static_cast<char>(fs::path::preferred_separator));
+  return path;
+}
+
+#ifdef _WIN32
+Unprivileged::Unprivileged() : FWasRoot(false) {}
+Unprivileged::~Unprivileged() = default;
+#else
 Unprivileged::Unprivileged() : FWasRoot(geteuid() == 0) {
   constexpr uid_t kNobody = 65534;
   if (FWasRoot && (setegid(kNobody) != 0 || seteuid(kNobody) != 0))
@@ -63,6 +97,7 @@ Unprivileged::Unprivileged() : FWasRoot(geteuid() == 0) {
 Unprivileged::~Unprivileged() {
   if (FWasRoot && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
 }
+#endif
 
 namespace {
 

@@ -23,9 +23,11 @@ class WindowTest : public ::testing::Test {
   // Each shown box as "Caption [buttons] text".
   std::vector<std::string> Boxes() const;
 
-  // A fresh directory, removed with the test; its path ends with "/".
+  // A fresh directory, removed with the test; its path ends with a separator.
   const std::string& Dir();
   void WriteFile(const std::string& path, const std::string& bytes) const;
+  // False when this user may replace a read-only file, as root may under Wine.
+  bool ReadOnlyFilesHold();
   std::string ReadFile(const std::string& path) const;
 
   THeadlessServices ui;
@@ -36,8 +38,11 @@ class WindowTest : public ::testing::Test {
   std::string FDir;
 };
 
+// `path`, written with "/", with this platform's separator.
+std::string NativePath(std::string path);
+
 // Gives up root for its lifetime: root may open any file, the cases that
-// need a refusal need a user who may not.
+// need a refusal need a user who may not. Windows has no root to give up.
 class Unprivileged {
  public:
   Unprivileged();

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
@@ -167,6 +168,9 @@ class FormPeer : public TControlPeer, public std::enable_shared_from_this<FormPe
   }
 
   wxFrame* Frame() const { return FFrame; }
+  void DropFiles(const std::vector<std::string>& files) {
+    if (FForm) FForm->DropFiles(files);
+  }
   void DestroyFrame() {
     if (FFrame) FFrame->Destroy();
   }
@@ -179,11 +183,35 @@ class FormPeer : public TControlPeer, public std::enable_shared_from_this<FormPe
   // Runs `fn` on the peer's control while both are there.
   template <class Fn>
   void OnEvent(wxWindow* widget, wxEventType type, ControlPeer* peer, Fn fn);
+  // Makes `widget` take dropped files, when the form takes them.
+  void AcceptDrops(wxWindow* widget);
 
   TForm* FForm;
   wxFrame* FFrame = nullptr;
   std::vector<std::unique_ptr<ControlPeer>> FControls;
 };
+
+// Files dropped on a widget go to its form.
+class FormDropTarget : public wxFileDropTarget {
+ public:
+  explicit FormDropTarget(std::weak_ptr<FormPeer> peer) : FPeer(std::move(peer)) {}
+
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+    auto peer = FPeer.lock();
+    if (!peer) return false;
+    std::vector<std::string> files;
+    for (const wxString& name : names) files.push_back(Utf8(name));
+    Guarded([&] { peer->DropFiles(files); });
+    return true;
+  }
+
+ private:
+  std::weak_ptr<FormPeer> FPeer;
+};
+
+void FormPeer::AcceptDrops(wxWindow* widget) {
+  if (FForm && FForm->OnDropFiles) widget->SetDropTarget(new FormDropTarget(weak_from_this()));
+}
 
 std::shared_ptr<FormPeer> FormPeer::Create(TForm& form) {
   std::shared_ptr<FormPeer> peer(new FormPeer(form));
@@ -194,6 +222,7 @@ std::shared_ptr<FormPeer> FormPeer::Create(TForm& form) {
   client->SetFont(FontOf(form.Font));
   client->SetForegroundColour(Colour(form.Font.Color));
   client->SetBackgroundColour(Colour(form.Color));
+  peer->AcceptDrops(client);
   peer->Build(form, client, wxPoint(0, 0));
   form.SetPeer(peer.get());
 
@@ -255,6 +284,7 @@ void FormPeer::Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin
       OnEvent(widget, wxEVT_TEXT, peer, [widget](TControl& c, wxCommandEvent&) {
         c.SetText(Utf8(static_cast<wxTextCtrl*>(widget)->GetValue()));
       });
+      AcceptDrops(widget);  // rather than take the file's name in as text
     } else if (auto* box = dynamic_cast<TGroupBox*>(child)) {
       Build(*box, widgetParent, at);
     }
@@ -466,10 +496,30 @@ class WxServices : public TServices {
   bool FBusy = false;
 };
 
+namespace {
+
+// The arguments the toolkit left of its own options, as the bytes the system
+// gave: a file name reaches fopen unchanged, whatever the locale made of it.
+std::vector<std::string> ArgumentsLeft(const std::vector<std::string>& given) {
+  std::vector<std::string> left;
+  int next = 1;
+  for (const std::string& argument : given)
+    if (next < wxTheApp->argc && wxString(argument.c_str(), wxConvLocal) == wxTheApp->argv[next]) {
+      left.push_back(argument);
+      ++next;
+    }
+  return left;
+}
+
+}  // namespace
+
+// wxWidgets' own start (OnInit) is not run: it would refuse a file name on
+// the command line as an unknown parameter.
 TWxBackend::TWxBackend(int& argc, char** argv) {
+  const std::vector<std::string> given(argv + 1, argv + argc);
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv)) throw std::runtime_error("cannot open the display");
-  wxTheApp->CallOnInit();
+  FArguments = ArgumentsLeft(given);
   FServices = std::make_unique<WxServices>();
   InstallServices(FServices.get());
 }

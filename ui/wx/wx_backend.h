@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class TControl;
 class wxWindow;
@@ -15,8 +17,12 @@ class TWxBackend {
   TWxBackend(const TWxBackend&) = delete;
   TWxBackend& operator=(const TWxBackend&) = delete;
 
+  // The program's arguments after its name and the toolkit's own options, in UTF-8.
+  const std::vector<std::string>& Arguments() const { return FArguments; }
+
  private:
   std::unique_ptr<class WxServices> FServices;
+  std::vector<std::string> FArguments;
 };
 
 // The widget showing `control` (a form's is its frame); nullptr while none does.

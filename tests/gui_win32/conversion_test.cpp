@@ -1,0 +1,161 @@
+// One whole conversion as a user makes it: a Cyrillic file chosen in the open
+// dialog, a name typed into the save dialog, the convert button, and the
+// message boxes read and answered.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "desk.h"
+#include "utf8_files.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const wchar_t* kDialogClass = L"#32770";
+// The file dialogs' controls, by the ids of the system's template.
+constexpr int kFileTypes = 0x470;      // cmb1
+constexpr int kFileNameCombo = 0x47C;  // cmb13, as on Windows
+constexpr int kFileNameEdit = 0x480;   // edt1, as under Wine
+
+// A folder of its own in the temporary folder, with a Cyrillic name too.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device random;
+    do {
+      FPath = fs::temp_directory_path() / PathFromUtf8("msgwav-записи-" + std::to_string(random()));
+    } while (!fs::create_directory(FPath));
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
+  }
+  // `name` in the folder, as a UTF-8 path.
+  std::string operator/(const std::string& name) const { return Utf8FromPath(FPath / PathFromUtf8(name)); }
+
+ private:
+  fs::path FPath;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+HWND FileNameField(HWND dialog) {
+  HWND combo = GetDlgItem(dialog, kFileNameCombo);
+  return combo ? combo : GetDlgItem(dialog, kFileNameEdit);
+}
+
+std::string FirstFileType(HWND dialog) {
+  HWND types = GetDlgItem(dialog, kFileTypes);
+  std::wstring text(SendMessageW(types, CB_GETLBTEXTLEN, 0, 0) + 1, L'\0');
+  text.resize(SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text.data())));
+  return Narrow(text);
+}
+
+// What a message box shows: its text, its buttons' texts, the default
+// button's and whether it has a picture.
+struct Box {
+  std::string text;
+  std::vector<std::string> buttons;
+  std::string defaultButton;
+  bool picture = false;
+};
+
+Box Read(HWND box) {
+  Box read;
+  for (HWND label : desk::Children(box, L"Static")) {
+    if ((GetWindowLongW(label, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+      read.picture = SendMessageW(label, STM_GETICON, 0, 0) != 0;
+    else
+      read.text = desk::Text(label);
+  }
+  for (HWND button : desk::Children(box, L"Button")) {
+    read.buttons.push_back(desk::Text(button));
+    if ((GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      read.defaultButton = desk::Text(button);
+  }
+  return read;
+}
+
+HWND ButtonOf(HWND box, const std::string& text) {
+  for (HWND button : desk::Children(box, L"Button"))
+    if (desk::Text(button) == text) return button;
+  return nullptr;
+}
+
+TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
+  TempDir dir;
+  const std::string input = dir / "Привет мир.wav";
+  // 16-bit mono 8000 Hz, samples 1000, 0, 0.
+  const char wav[] =
+      "RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
+      "data\x06\0\0\0\xE8\x03\0\0\0\0";
+  std::ofstream(PathFromUtf8(input), std::ios::binary).write(wav, sizeof wav - 1);
+
+  HWND inputField = Handle(form->edt_Infile);
+  HWND outputField = Handle(form->edt_Outfile);
+  HWND convert = Handle(form->btn_Convert);
+
+  RunWhile([&] {
+    desk::Click(Handle(form->btn_Infile));
+    HWND open = desk::WaitForWindow(kDialogClass, "Открыть конфигурацию");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(GetWindow(open, GW_OWNER), window);
+    EXPECT_EQ(FirstFileType(open), "Файлы WAV(*.wav)");
+    desk::Type(FileNameField(open), input);
+    desk::Click(GetDlgItem(open, IDOK));
+    ASSERT_TRUE(desk::WaitUntilGone(open));
+    EXPECT_TRUE(desk::WaitUntil([&] { return desk::Text(inputField) == input; }));
+    EXPECT_EQ(desk::Text(outputField), dir / "Привет_мир.tr");
+
+    desk::Click(Handle(form->btn_Outfile));
+    HWND save = desk::WaitForWindow(kDialogClass, "Сохранить конфигурацию");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(FirstFileType(save), "Файлы сообщений TR62XX (*.tr)");
+    EXPECT_EQ(desk::Text(FileNameField(save)), "Привет_мир.tr");  // the proposal, in its folder
+    desk::Type(FileNameField(save), dir / "Выбранный.tr");
+    desk::Click(GetDlgItem(save, IDOK));
+    ASSERT_TRUE(desk::WaitUntilGone(save));
+    EXPECT_TRUE(desk::WaitUntil([&] { return desk::Text(outputField) == dir / "Выбранный.tr"; }));
+
+    desk::Click(convert);
+    HWND done = desk::WaitForWindow(kDialogClass, "Information");
+    ASSERT_NE(done, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(window));
+    const Box success = Read(done);
+    EXPECT_EQ(success.text, "Преобразование выполнено.");
+    EXPECT_EQ(success.buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(success.defaultButton, "OK");
+    EXPECT_TRUE(success.picture);
+    desk::Click(ButtonOf(done, "OK"));
+    ASSERT_TRUE(desk::WaitUntilGone(done));
+    EXPECT_EQ(ReadAll(dir / "Выбранный.tr"), "\x7A");
+
+    // Again: the output is there now. Esc answers No.
+    desk::Click(convert);
+    HWND question = desk::WaitForWindow(kDialogClass, "Confirm");
+    ASSERT_NE(question, nullptr);
+    const Box confirm = Read(question);
+    EXPECT_EQ(confirm.text, "Файл " + dir / "Выбранный.tr" + " уже существует. Заменить?");
+    EXPECT_EQ(confirm.buttons, (std::vector<std::string>{"&Yes", "&No"}));
+    EXPECT_EQ(confirm.defaultButton, "&Yes");
+    EXPECT_TRUE(confirm.picture);
+    EXPECT_TRUE(desk::WaitUntil([&] { return desk::Focus(question) == ButtonOf(question, "&Yes"); }));
+    desk::Keys({VK_ESCAPE});
+    ASSERT_TRUE(desk::WaitUntilGone(question));
+    EXPECT_EQ(ReadAll(dir / "Выбранный.tr"), "\x7A");
+    EXPECT_TRUE(desk::WaitUntil([&] { return IsWindowEnabled(window); }));
+  });
+}
+
+}  // namespace

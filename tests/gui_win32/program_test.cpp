@@ -1,0 +1,131 @@
+// msgwav-gui.exe as Windows starts it: "Open with" gives it a file on its
+// command line, and closing its window ends it with status 0. Its file
+// carries an icon and a version.
+#include <gtest/gtest.h>
+#include <windows.h>
+// ExtractIconExW, after windows.h
+#include <shellapi.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "desk.h"
+#include "utf8_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The build's path; under Wine the build's own file system is drive Z:.
+std::wstring Program() {
+  std::string path = MSGWAV_GUI_EXE;
+  if (path.starts_with('/')) path = "Z:" + path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return Widen(path);
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    std::random_device random;
+    do {
+      FDir = fs::temp_directory_path() / PathFromUtf8("msgwav-программа-" + std::to_string(random()));
+    } while (!fs::create_directory(FDir));
+  }
+  ~ProgramTest() override {
+    if (FProcess.hProcess) {
+      TerminateProcess(FProcess.hProcess, 1);
+      CloseHandle(FProcess.hProcess);
+      CloseHandle(FProcess.hThread);
+    }
+    std::error_code ignored;
+    fs::remove_all(FDir, ignored);
+  }
+
+  std::string InDir(const std::string& name) const { return Utf8FromPath(FDir / PathFromUtf8(name)); }
+
+  // Starts the program with `file` as its one argument; its main window, once it is there.
+  HWND Start(const std::string& file) {
+    std::wstring commandLine = L"\"" + Program() + L"\" \"" + Widen(file) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &FProcess))
+      return nullptr;
+    WaitForInputIdle(FProcess.hProcess, 10000);
+    return desk::WaitForWindow(L"MsgwavForm", "Конвертор WAV - ORVIX TR62XX/MB17X", FProcess.dwProcessId);
+  }
+
+  // The exit status once the program has ended within a few seconds; -1 if it has not.
+  int ExitStatus() {
+    DWORD status = STILL_ACTIVE;
+    if (WaitForSingleObject(FProcess.hProcess, 10000) != WAIT_OBJECT_0) return -1;
+    GetExitCodeProcess(FProcess.hProcess, &status);
+    return static_cast<int>(status);
+  }
+
+ private:
+  fs::path FDir;
+  PROCESS_INFORMATION FProcess{};
+};
+
+TEST_F(ProgramTest, AFileOnTheCommandLineSelectsItsModeAndBecomesTheInput) {
+  const std::string file = InDir("Привет мир.tr");
+  std::ofstream(PathFromUtf8(file), std::ios::binary) << "\x77";
+  HWND window = Start(file);
+  ASSERT_NE(window, nullptr) << "no window appeared";
+
+  const std::vector<HWND> fields = desk::Children(window, L"Edit");
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(desk::Text(fields[0]), file);
+  EXPECT_EQ(desk::Text(fields[1]), InDir("Привет мир.wav"));
+  HWND item = FindWindowExW(window, nullptr, L"Button", L"TR62XX > WAV");
+  EXPECT_TRUE(desk::Checked(item));
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+std::string VersionString(const std::vector<char>& info, const char* name) {
+  wchar_t* value = nullptr;
+  UINT size = 0;
+  const std::wstring key = L"\\StringFileInfo\\040904B0\\" + Widen(name);
+  if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &size)) return {};
+  return Narrow(std::wstring_view(value, size ? size - 1 : 0));
+}
+
+TEST(ProgramFileTest, CarriesAnIcon) {
+  HICON large = nullptr;
+  HICON small = nullptr;
+  ASSERT_GT(ExtractIconExW(Program().c_str(), 0, &large, &small, 1), 0u);
+  EXPECT_NE(large, nullptr);
+  EXPECT_NE(small, nullptr);
+  DestroyIcon(large);
+  DestroyIcon(small);
+}
+
+TEST(ProgramFileTest, CarriesItsNameVersionAndDescription) {
+  const std::wstring program = Program();
+  std::vector<char> info(GetFileVersionInfoSizeW(program.c_str(), nullptr));
+  ASSERT_FALSE(info.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  EXPECT_EQ(VersionString(info, "ProductName"), "msgwav");
+  EXPECT_EQ(VersionString(info, "ProductVersion"), MSGWAV_VERSION);
+  EXPECT_EQ(VersionString(info, "FileVersion"), MSGWAV_VERSION);
+  EXPECT_EQ(VersionString(info, "FileDescription"), MSGWAV_DESCRIPTION);
+  EXPECT_EQ(VersionString(info, "OriginalFilename"), "msgwav-gui.exe");
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  const std::string version = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(HIWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(version, MSGWAV_VERSION);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "ctrls.h"
+
+#include <commctrl.h>
+
+namespace {
+
+CreateControlArgs Native(const ControlArgs& args, const wchar_t* className, DWORD style) {
+  return {.parent = args.parent,
+          .className = className,
+          .style = style | (args.startsGroup ? WS_GROUP : 0),
+          .bounds = args.bounds,
+          .id = args.id,
+          .text = args.text,
+          .font = args.font};
+}
+
+}  // namespace
+
+void ButtonCtrl::Create(const ControlArgs& args, bool isDefault) {
+  Wnd::Create(Native(args, WC_BUTTONW, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)));
+}
+
+void ButtonCtrl::OnCommand(WORD code) {
+  if (code == BN_CLICKED && onClick) onClick();
+}
+
+void EditCtrl::Create(const ControlArgs& args) {
+  CreateControlArgs native = Native(args, WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL);
+  native.exStyle = WS_EX_CLIENTEDGE;
+  Wnd::Create(native);
+}
+
+void EditCtrl::OnCommand(WORD code) {
+  if (code == EN_CHANGE && onChange) onChange();
+}
+
+void StaticCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_STATICW, SS_LEFT)); }
+
+SIZE StaticCtrl::TextSize() const {
+  const std::wstring text = WideText();
+  HDC dc = GetDC(Handle());
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+  RECT r{};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(Handle(), dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void GroupBoxCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_BUTTONW, BS_GROUPBOX)); }
+
+void RadioButtonCtrl::Create(const ControlArgs& args) {
+  Wnd::Create(Native(args, WC_BUTTONW, BS_AUTORADIOBUTTON | (args.startsGroup ? WS_TABSTOP : 0)));
+}
+
+void RadioButtonCtrl::OnCommand(WORD code) {
+  if (code == BN_CLICKED && onClick) onClick();
+}
+
+bool RadioButtonCtrl::Checked() const { return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void RadioButtonCtrl::SetChecked(bool checked) {
+  if (Checked() != checked) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}

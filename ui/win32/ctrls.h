@@ -1,0 +1,57 @@
+// The native controls the forms are made of, one small class per kind.
+#pragma once
+
+#include <functional>
+
+#include "wnd.h"
+
+// What every control is made from.
+struct ControlArgs {
+  HWND parent = nullptr;
+  RECT bounds = {};
+  int id = 0;
+  std::string_view text = {};
+  HFONT font = nullptr;
+  bool startsGroup = true;  // WS_GROUP: the arrow keys go round a group, not out of it
+};
+
+class ButtonCtrl : public Wnd {
+ public:
+  std::function<void()> onClick;
+
+  void Create(const ControlArgs& args, bool isDefault);
+  void OnCommand(WORD code) override;
+};
+
+class EditCtrl : public Wnd {
+ public:
+  std::function<void()> onChange;
+
+  void Create(const ControlArgs& args);
+  void OnCommand(WORD code) override;
+};
+
+// A label: text on the form's face.
+class StaticCtrl : public Wnd {
+ public:
+  void Create(const ControlArgs& args);
+  // What the text takes up in the control's font.
+  SIZE TextSize() const;
+};
+
+class GroupBoxCtrl : public Wnd {
+ public:
+  void Create(const ControlArgs& args);
+};
+
+// One item of a radio group; the first item starts the group, the items after
+// it follow without WS_GROUP, so that the arrow keys go round them.
+class RadioButtonCtrl : public Wnd {
+ public:
+  std::function<void()> onClick;
+
+  void Create(const ControlArgs& args);
+  void OnCommand(WORD code) override;
+  bool Checked() const;
+  void SetChecked(bool checked);
+};

@@ -1,0 +1,219 @@
+#include "peers.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ctrls.h"
+
+ControlPeer::ControlPeer(TControl& control, const FormSurface& surface, POINT origin)
+    : FControl(&control), FSurface(surface), FOrigin(origin) {
+  control.SetPeer(this);
+}
+
+void ControlPeer::Sync() {
+  if (!FControl || FSyncing) return;
+  FSyncing = true;
+  Apply(*FControl);
+  FSyncing = false;
+}
+
+void ControlPeer::Release() {
+  Detach();
+  ForgetWindows();
+}
+
+void ControlPeer::Detach() {
+  if (FControl) FControl->SetPeer(nullptr);
+  FControl = nullptr;
+}
+
+RECT ControlPeer::Bounds() const {
+  return FSurface.dpi.Scale(FOrigin.x + FControl->Left(), FOrigin.y + FControl->Top(), FControl->Width(),
+                            FControl->Height());
+}
+
+void ControlPeer::FitTo(SIZE size) {
+  FControl->SetBounds(FControl->Left(), FControl->Top(), FSurface.dpi.Unscale(size.cx),
+                      FSurface.dpi.Unscale(size.cy));
+}
+
+namespace {
+
+// A control shown by one native control of kind Ctrl.
+template <class Ctrl>
+class WndPeer : public ControlPeer {
+ public:
+  WndPeer(TControl& control, const FormSurface& surface, POINT origin)
+      : ControlPeer(control, surface, origin) {}
+  HWND Handle() const override { return FWnd.Handle(); }
+
+ protected:
+  ControlArgs Args(int id) const {
+    return {.parent = Surface().window,
+            .bounds = Bounds(),
+            .id = id,
+            .text = Control()->Text(),
+            .font = Surface().font};
+  }
+  void Apply(TControl& control) override {
+    FWnd.SetFont(Surface().font);
+    FWnd.SetText(control.Text());
+    FWnd.SetEnabled(control.Enabled());
+    FWnd.SetBounds(Place());
+  }
+  void ForgetWindows() override { FWnd.Forget(); }
+  // Where the native control goes, once its font and text are set.
+  virtual RECT Place() { return Bounds(); }
+
+  Ctrl FWnd;
+};
+
+class ButtonPeer : public WndPeer<ButtonCtrl> {
+ public:
+  ButtonPeer(TButton& button, const FormSurface& surface, POINT origin, int id)
+      : WndPeer(button, surface, origin) {
+    FWnd.Create(Args(id), button.Default());
+    FWnd.onClick = [this] {
+      if (Control()) Control()->Click();
+    };
+  }
+};
+
+class EditPeer : public WndPeer<EditCtrl> {
+ public:
+  EditPeer(TEdit& edit, const FormSurface& surface, POINT origin, int id) : WndPeer(edit, surface, origin) {
+    FWnd.Create(Args(id));
+    FWnd.onChange = [this] {
+      if (Control()) Control()->SetText(FWnd.Text());
+    };
+  }
+};
+
+class GroupBoxPeer : public WndPeer<GroupBoxCtrl> {
+ public:
+  GroupBoxPeer(TGroupBox& box, const FormSurface& surface, POINT origin, int id)
+      : WndPeer(box, surface, origin) {
+    FWnd.Create(Args(id));
+  }
+};
+
+class LabelPeer : public WndPeer<StaticCtrl> {
+ public:
+  LabelPeer(TLabel& label, const FormSurface& surface, POINT origin, int id)
+      : WndPeer(label, surface, origin), FLabel(label) {
+    FWnd.Create(Args(id));
+  }
+
+ protected:
+  // Sized to its text as drawn here: the size kept at 96 dpi, scaled back,
+  // could cut it.
+  RECT Place() override {
+    const RECT bounds = Bounds();
+    if (!FLabel.AutoSize()) return bounds;
+    const SIZE size = FWnd.TextSize();
+    FitTo(size);
+    return {bounds.left, bounds.top, bounds.left + size.cx, bounds.top + size.cy};
+  }
+
+ private:
+  TLabel& FLabel;
+};
+
+// A frame with its items as radio buttons inside, filled column by column.
+class RadioGroupPeer : public ControlPeer {
+ public:
+  RadioGroupPeer(TRadioGroup& group, const FormSurface& surface, POINT origin, int& nextId)
+      : ControlPeer(group, surface, origin), FGroup(group) {
+    FBox.Create({.parent = surface.window,
+                 .bounds = Bounds(),
+                 .id = nextId++,
+                 .text = group.Caption(),
+                 .font = surface.font});
+    const int count = static_cast<int>(group.Items().size());
+    for (int i = 0; i < count; ++i) {
+      auto& item = *FItems.emplace_back(std::make_unique<RadioButtonCtrl>());
+      item.Create({.parent = surface.window,
+                   .bounds = ItemBounds(i),
+                   .id = nextId++,
+                   .text = group.Items()[i],
+                   .font = surface.font,
+                   .startsGroup = i == 0});
+      item.onClick = [this, i, &item] {
+        if (Control() && item.Checked()) FGroup.SetItemIndex(i);
+      };
+    }
+  }
+  HWND Handle() const override { return FBox.Handle(); }
+
+ protected:
+  void Apply(TControl& control) override {
+    FBox.SetFont(Surface().font);
+    FBox.SetText(control.Caption());
+    FBox.SetEnabled(control.Enabled());
+    FBox.SetBounds(Bounds());
+    for (int i = 0; i < static_cast<int>(FItems.size()); ++i) {
+      RadioButtonCtrl& item = *FItems[i];
+      item.SetFont(Surface().font);
+      item.SetText(FGroup.Items()[i]);
+      item.SetEnabled(control.Enabled());
+      item.SetBounds(ItemBounds(i));
+      item.SetChecked(i == FGroup.ItemIndex());
+    }
+  }
+  void ForgetWindows() override {
+    FBox.Forget();
+    for (auto& item : FItems) item->Forget();
+  }
+
+ private:
+  // Below the frame's caption, within its border, the frame's width shared
+  // by the columns and its height by the rows.
+  RECT ItemBounds(int index) const {
+    const Dpi& dpi = Surface().dpi;
+    const RECT box = Bounds();
+    const int columns = FGroup.Columns();
+    const int count = static_cast<int>(FGroup.Items().size());
+    const int rows = std::max(1, (count + columns - 1) / columns);
+    const int left = box.left + dpi.Scale(8);
+    const int top = box.top + CaptionHeight();
+    const int width = (box.right - dpi.Scale(8) - left) / columns;
+    const int height = (box.bottom - dpi.Scale(4) - top) / rows;
+    const int x = left + index / rows * width;
+    const int y = top + index % rows * height;
+    return {x, y, x + width, y + height};
+  }
+
+  int CaptionHeight() const {
+    HDC dc = GetDC(FBox.Handle());
+    HGDIOBJ old = SelectObject(dc, Surface().font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(FBox.Handle(), dc);
+    return metrics.tmHeight;
+  }
+
+  TRadioGroup& FGroup;
+  GroupBoxCtrl FBox;
+  std::vector<std::unique_ptr<RadioButtonCtrl>> FItems;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> NewPeer(TControl& control, const FormSurface& surface, POINT origin,
+                                     int& nextId) {
+  std::unique_ptr<ControlPeer> peer;
+  if (auto* group = dynamic_cast<TRadioGroup*>(&control))
+    peer = std::make_unique<RadioGroupPeer>(*group, surface, origin, nextId);
+  else if (auto* box = dynamic_cast<TGroupBox*>(&control))
+    peer = std::make_unique<GroupBoxPeer>(*box, surface, origin, nextId++);
+  else if (auto* button = dynamic_cast<TButton*>(&control))
+    peer = std::make_unique<ButtonPeer>(*button, surface, origin, nextId++);
+  else if (auto* edit = dynamic_cast<TEdit*>(&control))
+    peer = std::make_unique<EditPeer>(*edit, surface, origin, nextId++);
+  else if (auto* label = dynamic_cast<TLabel*>(&control))
+    peer = std::make_unique<LabelPeer>(*label, surface, origin, nextId++);
+  if (peer) peer->Sync();
+  return peer;
+}

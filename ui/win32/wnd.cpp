@@ -1,0 +1,55 @@
+#include "wnd.h"
+
+#include "utf8_files.h"
+
+namespace {
+constexpr const wchar_t* kWndProperty = L"msgwav.Wnd";
+}
+
+Wnd::~Wnd() {
+  if (!FHandle) return;
+  RemovePropW(FHandle, kWndProperty);
+  DestroyWindow(FHandle);
+}
+
+Wnd* Wnd::FromHandle(HWND hwnd) { return hwnd ? static_cast<Wnd*>(GetPropW(hwnd, kWndProperty)) : nullptr; }
+
+void Wnd::Create(const CreateControlArgs& args) {
+  const RECT& r = args.bounds;
+  FHandle = CreateWindowExW(
+      args.exStyle, args.className, Widen(args.text).c_str(), args.style | WS_CHILD | WS_VISIBLE, r.left,
+      r.top, r.right - r.left, r.bottom - r.top, args.parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleW(nullptr), nullptr);
+  SetPropW(FHandle, kWndProperty, this);
+  SetFont(args.font);
+}
+
+std::string Wnd::Text() const { return Narrow(WideText()); }
+
+std::wstring Wnd::WideText() const {
+  std::wstring text(GetWindowTextLengthW(FHandle) + 1, L'\0');
+  text.resize(GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size())));
+  return text;
+}
+
+void Wnd::SetText(std::string_view text) {
+  if (Text() != text) SetWindowTextW(FHandle, Widen(text).c_str());
+}
+
+void Wnd::SetBounds(const RECT& bounds) {
+  RECT now;
+  GetWindowRect(FHandle, &now);
+  MapWindowPoints(HWND_DESKTOP, GetParent(FHandle), reinterpret_cast<POINT*>(&now), 2);
+  if (EqualRect(&now, &bounds)) return;
+  SetWindowPos(FHandle, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Wnd::SetFont(HFONT font) {
+  if (reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0)) != font)
+    SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void Wnd::SetEnabled(bool enabled) {
+  if (!IsWindowEnabled(FHandle) != !enabled) EnableWindow(FHandle, enabled);
+}
