@@ -49,7 +49,7 @@ struct FileCloser {
 
 // The conversion itself, on open streams: in-process where the window's path
 // does it, through the module of other formats otherwise.
-MediaCall Convert(const Job& job, const JobSettings& settings, std::FILE* input, std::FILE* output,
+MediaCall Convert(const Job& job, [[maybe_unused]] const JobSettings& settings, std::FILE* input, std::FILE* output,
                   std::FILE* log) {
 #ifdef MSGWAV_HAS_MEDIA
   if (job.toWav && !job.format.empty()) return MediaDeviceTo(input, output, job.device, job.format, log);
