@@ -9,6 +9,7 @@
 #include "adpcm.h"
 #include "alaw.h"
 #include "convert.h"
+#include "wav_files.h"
 
 namespace {
 
@@ -66,26 +67,8 @@ void AdpcmDecodePerSample(benchmark::State& state) {
 }
 BENCHMARK(AdpcmDecodePerSample);
 
-std::vector<std::uint8_t> WavImage(std::uint32_t rate, std::uint16_t channels, std::size_t frames) {
-  std::vector<std::int16_t> samples = Speech(frames * channels);
-  std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * 2);
-  std::vector<std::uint8_t> wav(44 + dataSize);
-  auto u16 = [&wav](std::size_t at, std::uint16_t v) { std::memcpy(&wav[at], &v, 2); };
-  auto u32 = [&wav](std::size_t at, std::uint32_t v) { std::memcpy(&wav[at], &v, 4); };
-  std::memcpy(&wav[0], "RIFF", 4);
-  u32(4, dataSize + 36);
-  std::memcpy(&wav[8], "WAVEfmt ", 8);
-  u32(16, 16);
-  u16(20, 1);
-  u16(22, channels);
-  u32(24, rate);
-  u32(28, rate * channels * 2);
-  u16(32, static_cast<std::uint16_t>(channels * 2));
-  u16(34, 16);
-  std::memcpy(&wav[36], "data", 4);
-  u32(40, dataSize);
-  std::memcpy(&wav[44], samples.data(), dataSize);
-  return wav;
+Bytes SpeechWav(std::uint32_t rate, std::uint16_t channels, std::size_t frames) {
+  return Pcm16Wav(rate, channels, Speech(frames * channels));
 }
 
 // One whole conversion per iteration; items are input frames or bytes.
@@ -108,12 +91,12 @@ constexpr std::size_t kFrames8k = 8000 * 10;
 constexpr std::size_t kDeviceBytes = 8000 * 10;
 
 void WavToDevicePerFrame44kStereo(benchmark::State& state) {
-  RunPath(state, WavImage(44100, 2, kFrames44k), 0, static_cast<int>(state.range(0)), kFrames44k);
+  RunPath(state, SpeechWav(44100, 2, kFrames44k), 0, static_cast<int>(state.range(0)), kFrames44k);
 }
 BENCHMARK(WavToDevicePerFrame44kStereo)->Arg(dfMB17X)->Arg(dfTR62XX);
 
 void WavToDevicePerFrame8kMono(benchmark::State& state) {
-  RunPath(state, WavImage(8000, 1, kFrames8k), 0, static_cast<int>(state.range(0)), kFrames8k);
+  RunPath(state, SpeechWav(8000, 1, kFrames8k), 0, static_cast<int>(state.range(0)), kFrames8k);
 }
 BENCHMARK(WavToDevicePerFrame8kMono)->Arg(dfMB17X)->Arg(dfTR62XX);
 

@@ -15,6 +15,16 @@ enum class CommitResult {
   WriteFailed,
 };
 
+// What posix/ and windows/ each do for it.
+namespace output_file_system {
+// Waits until what was written to `stream` is on the disk; false when that fails.
+bool WaitForDisk(std::FILE* stream);
+// Without `replace`, a file that is at `to` stays as it is. `existing`: the
+// move itself must be on the disk before it counts as done.
+CommitResult MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool existing);
+void Remove(const std::string& path);
+}  // namespace output_file_system
+
 class OutputFile {
  public:
   OutputFile() = default;

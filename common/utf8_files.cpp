@@ -1,12 +1,5 @@
 #include "utf8_files.h"
 
-std::filesystem::path PathFromUtf8(std::string_view utf8) { return std::u8string(utf8.begin(), utf8.end()); }
-
-std::string Utf8FromPath(const std::filesystem::path& path) {
-  std::u8string utf8 = path.u8string();
-  return {utf8.begin(), utf8.end()};
-}
-
 #ifdef _WIN32
 #include <windows.h>
 

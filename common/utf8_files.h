@@ -13,8 +13,11 @@ std::FILE* OpenFile(std::string_view path, const char* mode);
 
 // A std::filesystem::path from a UTF-8 path and back; constructed from a
 // plain string, the path would take the ANSI code page on Windows.
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string Utf8FromPath(const std::filesystem::path& path);
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+inline std::string Utf8FromPath(const std::filesystem::path& path) {
+  std::u8string utf8 = path.u8string();
+  return {utf8.begin(), utf8.end()};
+}
 
 #ifdef _WIN32
 std::wstring Widen(std::string_view utf8);

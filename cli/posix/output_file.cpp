@@ -31,8 +31,12 @@ std::string ReplacedPath(const std::string& output) {
   return target ? std::string(target.get()) : output;
 }
 
-// Without `replace`, a file that is at `to` stays as it is.
-CommitResult MoveIntoPlace(const char* from, const char* to, bool replace) {
+}  // namespace
+
+CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, const std::string& toPath, bool replace,
+                                               bool /*existing*/) {
+  const char* from = fromPath.c_str();
+  const char* to = toPath.c_str();
   if (replace) return std::rename(from, to) == 0 ? CommitResult::Done : CommitResult::WriteFailed;
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return CommitResult::Done;
   if (errno == EEXIST) return CommitResult::OutputExists;
@@ -52,9 +56,9 @@ CommitResult MoveIntoPlace(const char* from, const char* to, bool replace) {
   return std::rename(from, to) == 0 ? CommitResult::Done : CommitResult::WriteFailed;
 }
 
-}  // namespace
+bool output_file_system::WaitForDisk(std::FILE* stream) { return fsync(fileno(stream)) == 0 || errno == EINVAL; }
 
-OutputFile::~OutputFile() { Discard(); }
+void output_file_system::Remove(const std::string& path) { unlink(path.c_str()); }
 
 bool OutputFile::OpenReplacing(const std::string& path, bool existing, bool replace) {
   finalPath_ = ReplacedPath(path);
@@ -67,42 +71,4 @@ bool OutputFile::OpenReplacing(const std::string& path, bool existing, bool repl
                          ExtractFileName(finalPath_, PathStyle::Posix) + ".XXXXXX");
   if (stream_ != nullptr && fchmod(fileno(stream_), mode) != 0) Discard();
   return stream_ != nullptr;
-}
-
-bool OutputFile::OpenDirect(const std::string& path) {
-  stream_ = std::fopen(path.c_str(), "wb");
-  finalPath_ = path;
-  return stream_ != nullptr;
-}
-
-CommitResult OutputFile::Commit() {
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  bool written = std::fflush(stream) == 0;
-  // Without it a crash soon after the rename could leave an empty file where
-  // the old one was. A new file has nothing to lose, and skipping the wait
-  // for the disk keeps batches fast.
-  if (written && existing_ && fsync(fileno(stream)) != 0 && errno != EINVAL) written = false;
-  written = std::fclose(stream) == 0 && written;
-  if (temp_.path().empty()) return written ? CommitResult::Done : CommitResult::WriteFailed;
-  CommitResult result =
-      written ? MoveIntoPlace(temp_.path().c_str(), finalPath_.c_str(), replace_) : CommitResult::WriteFailed;
-  if (result == CommitResult::Done) {
-    temp_.Forget();
-  } else {
-    Discard();
-  }
-  return result;
-}
-
-void OutputFile::Discard() {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-    stream_ = nullptr;
-  }
-  if (!temp_.path().empty()) {
-    // Removed before it is forgotten, so that no signal in between leaves it behind.
-    unlink(temp_.path().c_str());
-    temp_.Forget();
-  }
 }

@@ -8,7 +8,9 @@
 
 #include "input_pipe.h"
 #include "run_msgwav.h"
-#include "test_dir.h"
+#include "scratch_dir.h"
+#include "temporary_output.h"
+#include "wav_files.h"
 #include "utf8_files.h"
 
 namespace {
@@ -62,7 +64,7 @@ class OnAConsole : public testing::Test {
 };
 
 TEST_F(OnAConsole, MessagesShowAsTheirCharacters) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("привет.wav", WavFile(1, 8000, {1000, 0, 0}));
   RunResult run = RunMsgwav({"--to", "tr", "привет.wav", "нет.wav"}, dir.path(), Streams::Console);
   EXPECT_EQ(run.status, 1);
@@ -71,11 +73,11 @@ TEST_F(OnAConsole, MessagesShowAsTheirCharacters) {
 }
 
 TEST_F(OnAConsole, CtrlCLeavesNoTemporaryFile) {
-  TestDir dir;
+  ScratchDir dir;
   // msgwav reads the start and waits there for the rest, its temporary output open.
   InputPipe input(dir, "in.wav");
   MsgwavProcess msgwav({input.path(), "out.mb"}, dir.path(), Streams::Console);
-  ASSERT_TRUE(input.Write(DeviceWavHeader(1 << 20) + std::string(2000, '\x10')));
+  ASSERT_TRUE(input.Write(Text(DeviceWavHeader(1 << 20)) + std::string(2000, '\x10')));
   ASSERT_TRUE(WaitForTemporaryFile(dir, "out.mb"));
   ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
   EXPECT_EQ(static_cast<DWORD>(msgwav.Wait().status), STATUS_CONTROL_C_EXIT);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "test_dir.h"
+#include "scratch_dir.h"
 
 class InputPipe {
  public:
   // `name` ends in the extension that tells msgwav the input's kind.
-  InputPipe(const TestDir& dir, const std::string& name);
+  InputPipe(const ScratchDir& dir, const std::string& name);
   ~InputPipe();  // ends the input if Close() did not
   InputPipe(const InputPipe&) = delete;
   InputPipe& operator=(const InputPipe&) = delete;

@@ -11,7 +11,7 @@ struct InputPipe::Ends {
   int writer = -1;
 };
 
-InputPipe::InputPipe(const TestDir& dir, const std::string& name)
+InputPipe::InputPipe(const ScratchDir& dir, const std::string& name)
     : path_(name), ends_(std::make_unique<Ends>(Ends{dir / name})) {
   if (mkfifo(ends_->fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + ends_->fifo);
 }

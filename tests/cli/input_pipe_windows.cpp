@@ -41,7 +41,7 @@ struct InputPipe::Ends {
   }
 };
 
-InputPipe::InputPipe(const TestDir&, const std::string& name) : ends_(std::make_unique<Ends>()) {
+InputPipe::InputPipe(const ScratchDir&, const std::string& name) : ends_(std::make_unique<Ends>()) {
   static int made = 0;
   path_ = "\\\\.\\pipe\\msgwav-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made) +
           "-" + name;

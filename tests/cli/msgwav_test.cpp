@@ -9,7 +9,9 @@
 
 #include "input_pipe.h"
 #include "run_msgwav.h"
-#include "test_dir.h"
+#include "scratch_dir.h"
+#include "temporary_output.h"
+#include "wav_files.h"
 #include "utf8_files.h"
 
 #ifndef _WIN32
@@ -45,26 +47,26 @@ struct ConversionCase {
 
 TEST(Msgwav, ConvertsEachWayToTheExactBytes) {
   const ConversionCase cases[] = {
-      {"a.mb", Bytes({0xD5}), {"a.mb", "a.wav"}, "a.wav", DeviceWavHeader(2) + Bytes({0x08, 0x00})},
-      {"a.MB", Bytes({0x55}), {"a.MB", "a.Wav"}, "a.Wav", DeviceWavHeader(2) + Bytes({0xF8, 0xFF})},
+      {"a.mb", Text({0xD5}), {"a.mb", "a.wav"}, "a.wav", Text(DeviceWavHeader(2)) + Text({0x08, 0x00})},
+      {"a.MB", Text({0x55}), {"a.MB", "a.Wav"}, "a.Wav", Text(DeviceWavHeader(2)) + Text({0xF8, 0xFF})},
       {"a.tr",
-       Bytes({0x70}),
+       Text({0x70}),
        {"a.tr", "a.wav"},
        "a.wav",
-       DeviceWavHeader(4) + Bytes({0x0B, 0x00, 0x0D, 0x00})},
-      {"a.wav", kWav1000, {"a.wav", "a.tr"}, "a.tr", Bytes({0x7A})},
-      {"A.WAV", kWav1000, {"A.WAV", "A.TR"}, "A.TR", Bytes({0x7A})},
-      {"a.wav", kWav1000, {"a.wav", "a.mb"}, "a.mb", Bytes({0xFA, 0xD5})},
+       Text(DeviceWavHeader(4)) + Text({0x0B, 0x00, 0x0D, 0x00})},
+      {"a.wav", kWav1000, {"a.wav", "a.tr"}, "a.tr", Text({0x7A})},
+      {"A.WAV", kWav1000, {"A.WAV", "A.TR"}, "A.TR", Text({0x7A})},
+      {"a.wav", kWav1000, {"a.wav", "a.mb"}, "a.mb", Text({0xFA, 0xD5})},
       {"rec.bin",
-       Bytes({0xD5}),
+       Text({0xD5}),
        {"--from", "mb", "--to", "wav", "rec.bin", "-o", "out"},
        "out",
-       DeviceWavHeader(2) + Bytes({0x08, 0x00})},
-      {"a.wav", kWav1000, {"--to", "mb", "a.wav", "-o", "b.bin"}, "b.bin", Bytes({0xFA, 0xD5})},
+       Text(DeviceWavHeader(2)) + Text({0x08, 0x00})},
+      {"a.wav", kWav1000, {"--to", "mb", "a.wav", "-o", "b.bin"}, "b.bin", Text({0xFA, 0xD5})},
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    TestDir dir;
+    ScratchDir dir;
     dir.Write(c.input, c.inputBytes);
     RunResult run = RunMsgwav(c.args, dir.path());
     EXPECT_EQ(run.status, 0);
@@ -83,7 +85,7 @@ TEST(Msgwav, PrintsTheEngineLinesForOneFileAndNothingWithQ) {
        "Sampling rate: 8000\r\n\r\nProgress: 0%\rProgress: 1%\r\nTotal time: 0m 0s\r\n"},
   };
   for (const auto& c : cases) {
-    TestDir dir;
+    ScratchDir dir;
     dir.Write(c.input, c.inputBytes);
     RunResult loud = RunMsgwav({c.input, c.output}, dir.path());
     EXPECT_EQ(loud.out, c.lines);
@@ -94,7 +96,7 @@ TEST(Msgwav, PrintsTheEngineLinesForOneFileAndNothingWithQ) {
 }
 
 TEST(Msgwav, ConvertsSeveralFilesToTheProposedNames) {
-  TestDir dir;
+  ScratchDir dir;
   dir.MakeDirectory("in");
   dir.MakeDirectory("out");
   dir.Write("in/a message for you.wav", kWav1000);
@@ -105,7 +107,7 @@ TEST(Msgwav, ConvertsSeveralFilesToTheProposedNames) {
   EXPECT_EQ(toDevice.out, "in/a message for you.wav -> out" + kSeparator + "a_message_fo.tr: ok\n" +
                               "in/b.WAV -> out" + kSeparator + "b.tr: ok\n");
   EXPECT_THAT(dir.List("out"), ElementsAre("a_message_fo.tr", "b.tr"));
-  EXPECT_EQ(dir.Read("out/b.tr"), Bytes({0x7A}));
+  EXPECT_EQ(dir.Read("out/b.tr"), Text({0x7A}));
 
   // Beside each input, as given with "/" on every system.
   RunResult toWav = RunMsgwav({"--to", "wav", "out/a_message_fo.tr", "out/b.tr"}, dir.path());
@@ -117,7 +119,7 @@ TEST(Msgwav, ConvertsSeveralFilesToTheProposedNames) {
 }
 
 TEST(Msgwav, ConvertsFilesWithCyrillicNamesAndSaysSoInUtf8) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("привет мир.wav", kWav1000);
   dir.Write("ошибка.wav", "not a wav file");
   RunResult run = RunMsgwav({"--to", "tr", "привет мир.wav", "ошибка.wav"}, dir.path());
@@ -126,12 +128,12 @@ TEST(Msgwav, ConvertsFilesWithCyrillicNamesAndSaysSoInUtf8) {
             "привет мир.wav -> привет_мир.tr: ok\n"
             "ошибка.wav -> ошибка.tr: failed\n");
   EXPECT_EQ(run.err, "msgwav: Файл ошибка.wav не является файлом WAV.\n");
-  EXPECT_EQ(dir.Read("привет_мир.tr"), Bytes({0x7A}));
+  EXPECT_EQ(dir.Read("привет_мир.tr"), Text({0x7A}));
   EXPECT_THAT(dir.List(), ElementsAre("ошибка.wav", "привет мир.wav", "привет_мир.tr"));
 }
 
 TEST(Msgwav, ReportsEachFileOfABatchInOrder) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("good.wav", kWav1000);
   dir.Write("bad.wav", "not a wav file");
   dir.Write("long_message_1.wav", kWav1000);
@@ -149,7 +151,7 @@ TEST(Msgwav, ReportsEachFileOfABatchInOrder) {
             "msgwav: Файл bad.wav не является файлом WAV.\n"
             "msgwav: long_message.mb is also the output for long_message_1.wav; convert one of "
             "them with -o\n");
-  EXPECT_EQ(dir.Read("long_message.mb"), Bytes({0xFA, 0xD5}));
+  EXPECT_EQ(dir.Read("long_message.mb"), Text({0xFA, 0xD5}));
   EXPECT_FALSE(dir.Exists("bad.mb"));
 }
 
@@ -165,7 +167,7 @@ std::string TestSound(std::uint16_t channels, std::uint32_t rate, int seed) {
 }
 
 TEST(Msgwav, ParallelRunsWriteTheSameFilesAsOneAtATime) {
-  TestDir dir;
+  ScratchDir dir;
   std::vector<std::string> args = {"--to", "tr", "-q"};
   const std::uint32_t rates[] = {8000, 11025, 16000, 22050, 44100, 48000};
   for (int i = 0; i < 6; ++i) {
@@ -190,7 +192,7 @@ TEST(Msgwav, ParallelRunsWriteTheSameFilesAsOneAtATime) {
 }
 
 TEST(Msgwav, ReplacesAnExistingOutputOnlyWithF) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("a.wav", kWav1000);
   dir.Write("a.tr", "old");
 #ifndef _WIN32
@@ -203,7 +205,7 @@ TEST(Msgwav, ReplacesAnExistingOutputOnlyWithF) {
 
   RunResult forced = RunMsgwav({"-f", "a.wav", "a.tr"}, dir.path());
   EXPECT_EQ(forced.status, 0);
-  EXPECT_EQ(dir.Read("a.tr"), Bytes({0x7A}));
+  EXPECT_EQ(dir.Read("a.tr"), Text({0x7A}));
 #ifndef _WIN32
   struct stat st;
   ASSERT_EQ(stat((dir / "a.tr").c_str(), &st), 0);
@@ -224,14 +226,14 @@ TEST(Msgwav, LeavesAnOutputThatAppearsWhileItConvertsAloneWithoutF) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.options));
-    TestDir dir;
+    ScratchDir dir;
     // msgwav reads the first half and waits there, its temporary output open,
     // while another program makes the output.
     InputPipe input(dir, "in.wav");
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-q", input.path(), "out.mb"});
     MsgwavProcess msgwav(args, dir.path());
-    ASSERT_TRUE(input.Write(DeviceWavHeader(2000) + std::string(1000, '\0')));
+    ASSERT_TRUE(input.Write(Text(DeviceWavHeader(2000)) + std::string(1000, '\0')));
     ASSERT_TRUE(WaitForTemporaryFile(dir, "out.mb"));
     dir.Write("out.mb", "newcomer");
     ASSERT_TRUE(input.Write(std::string(1000, '\0')));
@@ -246,7 +248,7 @@ TEST(Msgwav, LeavesAnOutputThatAppearsWhileItConvertsAloneWithoutF) {
 
 #ifndef _WIN32
 TEST(Msgwav, LeavesFilesAndDirectoriesItMayNotWriteAsTheyAre) {
-  TestDir dir;
+  ScratchDir dir;
   chmod(dir.path().c_str(), 0777);
   dir.Write("a.wav", kWav1000);
   dir.Write("a.tr", "old");
@@ -269,7 +271,7 @@ TEST(Msgwav, LeavesFilesAndDirectoriesItMayNotWriteAsTheyAre) {
 }
 
 TEST(Msgwav, CreatesANewOutputAsFopenWould) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("a.wav", kWav1000);
   mode_t mask = umask(027);
   RunResult run = RunMsgwav({"a.wav", "a.tr"}, dir.path());
@@ -282,9 +284,9 @@ TEST(Msgwav, CreatesANewOutputAsFopenWould) {
 #endif
 
 TEST(Msgwav, RefusesToWriteOverItsInputHoweverSpelled) {
-  TestDir dir;
+  ScratchDir dir;
   dir.MakeDirectory("sub");
-  const std::string input = Bytes({0xD5, 0x55});
+  const std::string input = Text({0xD5, 0x55});
   dir.Write("m.wav", input);
   std::filesystem::create_hard_link(PathFromUtf8(dir / "m.wav"), PathFromUtf8(dir / "hard.wav"));
   std::vector<std::string> outputs = {"m.wav", "./m.wav", "sub/../m.wav", "hard.wav"};
@@ -310,12 +312,12 @@ TEST(Msgwav, RefusesToWriteOverItsInputHoweverSpelled) {
 
 #ifndef _WIN32
 TEST(Msgwav, WritesThroughASymlinkedOutput) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("a.wav", kWav1000);
   dir.Write("target.tr", "old");
   symlink("target.tr", (dir / "a.tr").c_str());
   EXPECT_EQ(RunMsgwav({"-f", "a.wav", "a.tr"}, dir.path()).status, 0);
-  EXPECT_EQ(dir.Read("target.tr"), Bytes({0x7A}));
+  EXPECT_EQ(dir.Read("target.tr"), Text({0x7A}));
   struct stat st;
   ASSERT_EQ(lstat((dir / "a.tr").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -323,7 +325,7 @@ TEST(Msgwav, WritesThroughASymlinkedOutput) {
 #endif
 
 TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
-  TestDir dir;
+  ScratchDir dir;
   dir.MakeDirectory("sub");
   dir.Write("sub/x.wav", "RIFF but not a wav file");
   RunResult fresh = RunMsgwav({"sub/x.wav", "x.tr"}, dir.path());
@@ -342,12 +344,12 @@ TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
 TEST(Msgwav, AnInterruptedConversionLeavesNoFileBehind) {
   for (int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
-    TestDir dir;
+    ScratchDir dir;
     // The input is a pipe: msgwav reads what has been written and waits
     // there for the rest, its temporary output open, until the signal.
     InputPipe input(dir, "in.wav");
     MsgwavProcess msgwav({input.path(), "out.mb"}, dir.path());
-    ASSERT_TRUE(input.Write(DeviceWavHeader(1 << 20) + std::string(2000, '\x10')));
+    ASSERT_TRUE(input.Write(Text(DeviceWavHeader(1 << 20)) + std::string(2000, '\x10')));
     EXPECT_TRUE(WaitForTemporaryFile(dir, "out.mb"));
     EXPECT_EQ(dir.List().size(), 2u);
     msgwav.Signal(signal);
@@ -359,7 +361,7 @@ TEST(Msgwav, AnInterruptedConversionLeavesNoFileBehind) {
 #endif
 
 TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {
-  TestDir dir;
+  ScratchDir dir;
   dir.MakeDirectory("folder.wav");
   dir.MakeDirectory("folder.tr");
   dir.Write("a.wav", kWav1000);
@@ -382,8 +384,8 @@ TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {
 }
 
 TEST(Msgwav, WritesStraightIntoDevicesAndReportsAFullOne) {
-  TestDir dir;
-  dir.Write("a.mb", Bytes({0xD5}));
+  ScratchDir dir;
+  dir.Write("a.mb", Text({0xD5}));
 #ifdef _WIN32
   const std::string null_device = "NUL";
 #else
@@ -399,7 +401,7 @@ TEST(Msgwav, WritesStraightIntoDevicesAndReportsAFullOne) {
 }
 
 TEST(Msgwav, ExitsWithTwoOnUsageErrorsAndZeroForHelpAndVersion) {
-  TestDir dir;
+  ScratchDir dir;
   RunResult usage = RunMsgwav({"a.tr", "b.mb"}, dir.path());
   EXPECT_EQ(usage.status, 2);
   EXPECT_THAT(usage.err, HasSubstr("msgwav: cannot convert a.tr from tr to mb"));

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "run_msgwav.h"
-#include "test_dir.h"
+#include "scratch_dir.h"
+#include "temporary_output.h"
+#include "wav_files.h"
 #include "utf8_files.h"
 
 namespace {
@@ -34,7 +36,7 @@ class HeldFile {
 
 // cmd.exe and PowerShell hand wildcards over as they are.
 TEST(MsgwavOnWindows, ExpandsWildcardsItselfInOrder) {
-  TestDir dir;
+  ScratchDir dir;
   dir.MakeDirectory("sub");
   dir.MakeDirectory("folder.wav");
   for (std::string name : {"b.wav", "A.WAV", "Яблоко.wav", "c.tr", "sub/d.wav"}) dir.Write(name, kWav1000);
@@ -47,7 +49,7 @@ TEST(MsgwavOnWindows, ExpandsWildcardsItselfInOrder) {
             "sub/d.wav -> sub/d.mb: ok\n"
             "none*.wav -> none*.mb: failed\n");
   EXPECT_EQ(run.err, "msgwav: Файл none*.wav не найден.\n");
-  EXPECT_EQ(dir.Read("Яблоко.mb"), Bytes({0xFA, 0xD5}));
+  EXPECT_EQ(dir.Read("Яблоко.mb"), Text({0xFA, 0xD5}));
   EXPECT_THAT(dir.List("sub"), ElementsAre("d.mb", "d.wav"));
 }
 
@@ -69,7 +71,7 @@ TEST(MsgwavOnWindows, NamesAFileThatAnotherProgramKeepsToItself) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
-    TestDir dir;
+    ScratchDir dir;
     dir.Write("a.wav", kWav1000);
     dir.Write("old.tr", "old");
     HeldFile held(dir / c.held, c.share);
@@ -83,17 +85,17 @@ TEST(MsgwavOnWindows, NamesAFileThatAnotherProgramKeepsToItself) {
 }
 
 TEST(MsgwavOnWindows, ReadsAFileThatAnotherProgramLetsOthersRead) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("a.wav", kWav1000);
   HeldFile held(dir / "a.wav", FILE_SHARE_READ);
   ASSERT_TRUE(held.held());
   RunResult run = RunMsgwav({"-q", "a.wav", "a.tr"}, dir.path());
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(dir.Read("a.tr"), Bytes({0x7A}));
+  EXPECT_EQ(dir.Read("a.tr"), Text({0x7A}));
 }
 
 TEST(MsgwavOnWindows, LeavesAReadOnlyFileAsItIs) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("a.wav", kWav1000);
   dir.Write("a.tr", "old");
   ASSERT_TRUE(SetFileAttributesW(Widen(dir / "a.tr").c_str(), FILE_ATTRIBUTE_READONLY));

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "run_msgwav.h"
-#include "test_dir.h"
+#include "scratch_dir.h"
+#include "temporary_output.h"
+#include "wav_files.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::string Greeting(std::uint16_t channels, double level = 0.7) {
 }
 
 // Runs a shell command line in the test's directory; its exit status.
-int Shell(const TestDir& dir, const std::string& command) {
+int Shell(const ScratchDir& dir, const std::string& command) {
   int status = std::system(("cd '" + dir.path() + "' && " + command).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -48,7 +50,7 @@ std::vector<std::int16_t> Samples(const std::string& wav) {
 }
 
 TEST(OtherFormats, FilesHoldingA16BitFilesSamplesGiveItsExactBytesAndLines) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("g.wav", Greeting(2));
   const char* copies[] = {
       "sox g.wav g.flac",
@@ -73,7 +75,7 @@ TEST(OtherFormats, FilesHoldingA16BitFilesSamplesGiveItsExactBytesAndLines) {
 }
 
 TEST(OtherFormats, LossyRecordingsConvertAndMessagesComeOffInEveryFormat) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("g.wav", Greeting(2));
   for (const char* copy : {"ffmpeg -loglevel error -i g.wav g.m4a", "ffmpeg -loglevel error -i g.wav g.mp3",
                            "ffmpeg -loglevel error -i g.wav g.opus", "ffmpeg -loglevel error -i g.wav -c:a libvorbis g.ogg"}) {
@@ -100,7 +102,7 @@ TEST(OtherFormats, LossyRecordingsConvertAndMessagesComeOffInEveryFormat) {
 }
 
 TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("g.wav", Greeting(1));
   ASSERT_EQ(Shell(dir, "sox g.wav g.flac && head -c 12000 g.flac > cut.flac && ffmpeg -loglevel error -i g.wav g.mp3"), 0);
   dir.Write("notes.txt", "Call me back after nine.\n");
@@ -129,7 +131,7 @@ TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
 }
 
 TEST(OtherFormats, StandardStreamsCarryTheSameBytesWithProgressOnStandardError) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("g.wav", Greeting(2));
   ASSERT_EQ(RunMsgwav({"g.wav", "g.tr"}, dir.path()).status, 0);
   ASSERT_EQ(Shell(dir, MSGWAV_EXE " --to tr - -o - < g.wav > piped.tr 2> progress"), 0);
@@ -147,7 +149,7 @@ TEST(OtherFormats, StandardStreamsCarryTheSameBytesWithProgressOnStandardError) 
 }
 
 TEST(OtherFormats, HqAndNormalizeChangeTheSoundTheyPromise) {
-  TestDir dir;
+  ScratchDir dir;
   dir.Write("quiet.wav", Greeting(1, 0.05));
   ASSERT_EQ(RunMsgwav({"quiet.wav", "std.mb"}, dir.path()).status, 0);
   ASSERT_EQ(RunMsgwav({"--hq", "quiet.wav", "hq.mb"}, dir.path()).status, 0);

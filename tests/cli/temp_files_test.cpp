@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "test_dir.h"
+#include "scratch_dir.h"
+#include "temporary_output.h"
+#include "wav_files.h"
 
 namespace {
 
 // Runs in the death test's child process.
-[[noreturn]] void MakeTempFilesAndRaise(const TestDir& dir, int signal) {
+[[noreturn]] void MakeTempFilesAndRaise(const ScratchDir& dir, int signal) {
   InstallTempFileCleanup();
   TempFile first;
   TempFile second;
@@ -29,7 +31,7 @@ class TempFileCleanupDeathTest : public testing::TestWithParam<int> {};
 
 TEST_P(TempFileCleanupDeathTest, SignalRemovesTrackedFilesOnlyAndEndsTheProcess) {
   const int signal = GetParam();
-  TestDir dir;
+  ScratchDir dir;
   EXPECT_EXIT(MakeTempFilesAndRaise(dir, signal), testing::KilledBySignal(signal), "");
   std::vector<std::string> left = dir.List();
   ASSERT_EQ(left.size(), 1u);

@@ -18,6 +18,9 @@
 #include <string>
 #include <thread>
 
+#include "scratch_dir.h"
+#include "wav_files.h"
+
 // Last: Xlib defines None, Bool and Status as macros, which GoogleTest uses as names.
 // clang-format off
 #include <X11/Xlib.h>
@@ -170,12 +173,7 @@ constexpr Point kExit{192 + 84, 240 + 16};
 
 class GuiProcessTest : public ::testing::Test {
  protected:
-  GuiProcessTest() {
-    std::string pattern = (fs::temp_directory_path() / "msgwav-gui-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    FDir = pattern + "/";
-    FOut = memfd_create("msgwav-gui-out", 0);
-  }
+  GuiProcessTest() : FOut(memfd_create("msgwav-gui-out", 0)) {}
 
   ~GuiProcessTest() override {
     if (FPid > 0 && waitpid(FPid, nullptr, WNOHANG) == 0) {
@@ -183,8 +181,6 @@ class GuiProcessTest : public ::testing::Test {
       waitpid(FPid, nullptr, 0);
     }
     close(FOut);
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
   }
 
   // Starts the program with `file` on its command line, if any; its main
@@ -193,7 +189,7 @@ class GuiProcessTest : public ::testing::Test {
     FPid = fork();
     if (FPid == 0) {
       int in = open("/dev/null", O_RDONLY);
-      if (chdir(FDir.c_str()) != 0 || dup2(in, 0) < 0 || dup2(FOut, 1) < 0) _exit(127);
+      if (chdir(dir.path().c_str()) != 0 || dup2(in, 0) < 0 || dup2(FOut, 1) < 0) _exit(127);
       if (file.empty())
         execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, static_cast<char*>(nullptr));
       else
@@ -205,6 +201,16 @@ class GuiProcessTest : public ::testing::Test {
     // Let the toolkit draw it and take input.
     std::this_thread::sleep_for(300ms);
     return window;
+  }
+
+  // Presses Enter in the success box once it shows; true once it has gone.
+  bool AnswerInformationBox() {
+    Window box = 0;
+    if (!WaitFor([&] { return (box = desk.Find(FPid, "Information")) != 0; })) return false;
+    std::this_thread::sleep_for(300ms);
+    desk.MoveTo(box, 10, 10);
+    desk.Key(XK_Return);
+    return WaitFor([&] { return desk.Find(FPid, "Information") == 0; });
   }
 
   // The exit status, once the process has ended within a few seconds; -1 if it has not.
@@ -224,7 +230,7 @@ class GuiProcessTest : public ::testing::Test {
   }
 
   Desk desk;
-  std::string FDir;
+  ScratchDir dir;
   int FOut = -1;
   pid_t FPid = -1;
 };
@@ -260,56 +266,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuiProcessTest, ExitAfterAConversionLeavesItsWholeOutput) {
-  // 16-bit mono 8000 Hz, samples 1000, 0, 0.
-  const char wav[] =
-      "RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
-      "data\x06\0\0\0\xE8\x03\0\0\0\0";
-  std::ofstream(FDir + "in.wav", std::ios::binary).write(wav, sizeof wav - 1);
+  dir.Write("in.wav", WavFile(1, 8000, {1000, 0, 0}));
 
   Window window = MainWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   desk.Click(window, kInputEdit.x, kInputEdit.y);
-  desk.Type(FDir + "in.wav");
+  desk.Type(dir / "in.wav");
   desk.Click(window, kOutputEdit.x, kOutputEdit.y);
-  desk.Type(FDir + "out.tr");
+  desk.Type(dir / "out.tr");
   desk.Click(window, kConvert.x, kConvert.y);
 
-  Window box = 0;
-  ASSERT_TRUE(WaitFor([&] { return (box = desk.Find(FPid, "Information")) != 0; }))
-      << "no message box appeared";
-  std::this_thread::sleep_for(300ms);
-  desk.MoveTo(box, 10, 10);
-  desk.Key(XK_Return);
-  ASSERT_TRUE(WaitFor([&] { return desk.Find(FPid, "Information") == 0; }));
+  ASSERT_TRUE(AnswerInformationBox()) << "no message box came and went";
   desk.Click(window, kExit.x, kExit.y);
 
   EXPECT_EQ(ExitStatus(), 0);
   // The engine's lines for three samples, as the command line prints them too.
   EXPECT_EQ(Output(), "Sampling rate: 8000\r\n\r\nProgress: 0%\rProgress: 1%\r\nTotal time: 0m 0s\r\n");
-  std::ifstream converted(FDir + "out.tr", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(converted), {}), "\x7A");
+  EXPECT_EQ(dir.Read("out.tr"), "\x7A");
 }
 
 // "Open with" and the desktop's file managers give the file on the command
 // line: the mode that reads it and both fields are set, ready to convert.
 TEST_F(GuiProcessTest, ConvertsAFileGivenOnTheCommandLine) {
-  std::ofstream(FDir + "Привет мир.mb", std::ios::binary) << "\xD5\xD5";
+  dir.Write("Привет мир.mb", "\xD5\xD5");
 
-  Window window = MainWindow(FDir + "Привет мир.mb");
+  Window window = MainWindow(dir / "Привет мир.mb");
   ASSERT_NE(window, 0u) << "no window appeared";
   desk.Click(window, kConvert.x, kConvert.y);
-  Window box = 0;
-  ASSERT_TRUE(WaitFor([&] { return (box = desk.Find(FPid, "Information")) != 0; }))
-      << "no message box appeared";
-  std::this_thread::sleep_for(300ms);
-  desk.MoveTo(box, 10, 10);
-  desk.Key(XK_Return);
-  ASSERT_TRUE(WaitFor([&] { return desk.Find(FPid, "Information") == 0; }));
+  ASSERT_TRUE(AnswerInformationBox()) << "no message box came and went";
   desk.Click(window, kExit.x, kExit.y);
 
   EXPECT_EQ(ExitStatus(), 0);
-  std::ifstream converted(FDir + "Привет мир.wav", std::ios::binary);
-  const std::string wav(std::istreambuf_iterator<char>(converted), {});
+  const std::string wav = dir.Read("Привет мир.wav");
   ASSERT_EQ(wav.size(), 44u + 4u);
   EXPECT_EQ(wav.substr(44), std::string("\x08\x00\x08\x00", 4));
 }

@@ -41,6 +41,8 @@ class GTestModalHook : public wxTestingModalHook {
 
 #include "forms.h"
 #include "mainfrm.h"
+#include "scratch_dir.h"
+#include "wav_files.h"
 #include "wx_backend.h"
 
 namespace {
@@ -290,38 +292,12 @@ TEST_F(GuiTest, WidgetsAndControlsFollowEachOther) {
   EXPECT_FALSE(convert->IsEnabled());
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "msgwav-gui-XXXXXX").string();
-    FPath = mkdtemp(pattern.data()) ? pattern + "/" : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(FPath, ec);
-  }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(GuiTest, ConvertsAFileThroughTheRealWidgets) {
-  TempDir dir;
-  ASSERT_FALSE(dir.Path().empty());
-  const std::string input = dir.Path() + "Привет мир.wav";
-  // 16-bit mono 8000 Hz, samples 1000, 0, 0.
-  const char wav[] =
-      "RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
-      "data\x06\0\0\0\xE8\x03\0\0\0\0";
-  std::ofstream(input, std::ios::binary).write(wav, sizeof wav - 1);
-  const std::string proposed = dir.Path() + "Привет_мир.tr";
-  const std::string chosen = dir.Path() + "выбранный.tr";
+  ScratchDir dir;
+  const std::string input = dir / "Привет мир.wav";
+  dir.Write("Привет мир.wav", WavFile(1, 8000, {1000, 0, 0}));
+  const std::string proposed = dir / "Привет_мир.tr";
+  const std::string chosen = dir / "выбранный.tr";
 
   wxTEST_DIALOG(Click(form->btn_Infile),
                 ExpectFile(false, kWavGtk, "", input));
@@ -336,13 +312,13 @@ TEST_F(GuiTest, ConvertsAFileThroughTheRealWidgets) {
 
   wxTEST_DIALOG(Click(form->btn_Convert),
                 ExpectBox("Information", "Преобразование выполнено.", wxOK | wxICON_INFORMATION, wxID_OK));
-  EXPECT_EQ(ReadAll(chosen), "\x7A");
+  EXPECT_EQ(dir.Read("выбранный.tr"), "\x7A");
   EXPECT_FALSE(wxIsBusy());
 
   wxTEST_DIALOG(Click(form->btn_Convert),
                 ExpectBox("Confirm", "Файл " + chosen + " уже существует. Заменить?",
                           wxYES_NO | wxYES_DEFAULT | wxICON_QUESTION, wxID_NO));
-  EXPECT_EQ(ReadAll(chosen), "\x7A");
+  EXPECT_EQ(dir.Read("выбранный.tr"), "\x7A");
 
   fs::remove(input);
   wxTEST_DIALOG(Click(form->btn_Convert),
@@ -360,10 +336,9 @@ class DialogFilterTest : public GuiTest, public ::testing::WithParamInterface<Mo
 // new mode may hide.
 TEST_P(DialogFilterTest, ADialogShowsItsModesFirstFilterAfterAFileOfAnotherMode) {
   const auto [from, to, save] = GetParam();
-  TempDir dir;
-  ASSERT_FALSE(dir.Path().empty());
+  ScratchDir dir;
   const char* extensions[] = {".wav", ".tr", ".mb"};
-  for (const char* extension : extensions) std::ofstream(dir.Path() + "a" + extension) << "x";
+  for (const char* extension : extensions) dir.Write(std::string("a") + extension, "x");
   const bool toWav = from == 1 || from == 3;
   const char* kind = toWav == save ? ".wav" : from < 2 ? ".tr" : ".mb";
   TButton* browse = save ? form->btn_Outfile : form->btn_Infile;
@@ -371,7 +346,7 @@ TEST_P(DialogFilterTest, ADialogShowsItsModesFirstFilterAfterAFileOfAnotherMode)
   form->rg_Mode->SetItemIndex(from);
   const ModeFilters& first = kModeFilters[from];
   wxTEST_DIALOG(Click(browse),
-                ExpectFile(save, save ? first.save : first.open, "", dir.Path() + "a" + kind));
+                ExpectFile(save, save ? first.save : first.open, "", dir / (std::string("a") + kind)));
   form->rg_Mode->SetItemIndex(to);
   const ModeFilters& second = kModeFilters[to];
   wxTEST_DIALOG(Click(browse), ExpectFilterKept(save ? second.saveFirst : second.openFirst));

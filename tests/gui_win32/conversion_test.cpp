@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "desk.h"
+#include "scratch_dir.h"
 #include "utf8_files.h"
+#include "wav_files.h"
 #include "window_fixture.h"
 
 namespace {
@@ -24,31 +26,6 @@ constexpr const wchar_t* kDialogClass = L"#32770";
 constexpr int kFileTypes = 0x470;      // cmb1
 constexpr int kFileNameCombo = 0x47C;  // cmb13, as on Windows
 constexpr int kFileNameEdit = 0x480;   // edt1, as under Wine
-
-// A folder of its own in the temporary folder, with a Cyrillic name too.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device random;
-    do {
-      FPath = fs::temp_directory_path() / PathFromUtf8("msgwav-записи-" + std::to_string(random()));
-    } while (!fs::create_directory(FPath));
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-  }
-  // `name` in the folder, as a UTF-8 path.
-  std::string operator/(const std::string& name) const { return Utf8FromPath(FPath / PathFromUtf8(name)); }
-
- private:
-  fs::path FPath;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 HWND FileNameField(HWND dialog) {
   HWND combo = GetDlgItem(dialog, kFileNameCombo);
@@ -94,13 +71,10 @@ HWND ButtonOf(HWND box, const std::string& text) {
 }
 
 TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
-  TempDir dir;
+  // A folder with a Cyrillic name too.
+  ScratchDir dir("msgwav-записи");
   const std::string input = dir / "Привет мир.wav";
-  // 16-bit mono 8000 Hz, samples 1000, 0, 0.
-  const char wav[] =
-      "RIFF\x2A\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
-      "data\x06\0\0\0\xE8\x03\0\0\0\0";
-  std::ofstream(PathFromUtf8(input), std::ios::binary).write(wav, sizeof wav - 1);
+  dir.Write("Привет мир.wav", WavFile(1, 8000, {1000, 0, 0}));
 
   HWND inputField = Handle(form->edt_Infile);
   HWND outputField = Handle(form->edt_Outfile);
@@ -139,7 +113,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     EXPECT_TRUE(success.picture);
     desk::Click(ButtonOf(done, "OK"));
     ASSERT_TRUE(desk::WaitUntilGone(done));
-    EXPECT_EQ(ReadAll(dir / "Выбранный.tr"), "\x7A");
+    EXPECT_EQ(dir.Read("Выбранный.tr"), "\x7A");
 
     // Again: the output is there now. Esc answers No.
     desk::Click(convert);
@@ -153,7 +127,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     EXPECT_TRUE(desk::WaitUntil([&] { return desk::Focus(question) == ButtonOf(question, "&Yes"); }));
     desk::Keys({VK_ESCAPE});
     ASSERT_TRUE(desk::WaitUntilGone(question));
-    EXPECT_EQ(ReadAll(dir / "Выбранный.tr"), "\x7A");
+    EXPECT_EQ(dir.Read("Выбранный.tr"), "\x7A");
     EXPECT_TRUE(desk::WaitUntil([&] { return IsWindowEnabled(window); }));
   });
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desk.h"
+#include "scratch_dir.h"
 #include "utf8_files.h"
 
 namespace {
@@ -29,23 +30,16 @@ std::wstring Program() {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() {
-    std::random_device random;
-    do {
-      FDir = fs::temp_directory_path() / PathFromUtf8("msgwav-программа-" + std::to_string(random()));
-    } while (!fs::create_directory(FDir));
-  }
+  ProgramTest() : dir("msgwav-программа") {}
   ~ProgramTest() override {
     if (FProcess.hProcess) {
       TerminateProcess(FProcess.hProcess, 1);
       CloseHandle(FProcess.hProcess);
       CloseHandle(FProcess.hThread);
     }
-    std::error_code ignored;
-    fs::remove_all(FDir, ignored);
   }
 
-  std::string InDir(const std::string& name) const { return Utf8FromPath(FDir / PathFromUtf8(name)); }
+  std::string InDir(const std::string& name) const { return dir / name; }
 
   // Starts the program with `file` as its one argument; its main window, once it is there.
   HWND Start(const std::string& file) {
@@ -67,14 +61,16 @@ class ProgramTest : public ::testing::Test {
     return static_cast<int>(status);
   }
 
+ protected:
+  ScratchDir dir;
+
  private:
-  fs::path FDir;
   PROCESS_INFORMATION FProcess{};
 };
 
 TEST_F(ProgramTest, AFileOnTheCommandLineSelectsItsModeAndBecomesTheInput) {
   const std::string file = InDir("Привет мир.tr");
-  std::ofstream(PathFromUtf8(file), std::ios::binary) << "\x77";
+  dir.Write("Привет мир.tr", "\x77");
   HWND window = Start(file);
   ASSERT_NE(window, nullptr) << "no window appeared";
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "wav_frames.h"
 #include "wav_reader.h"
 
@@ -32,26 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
-
-// A directory of the test's own, removed with everything in it.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "msgwav-decoder-XXXXXX").string();
-    if (mkdtemp(pattern.data())) dir_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-
-  fs::path operator/(const std::string& name) const { return dir_ / name; }
-
- private:
-  fs::path dir_;
-};
 
 // Runs a shell command; false, with its output in `log`, when it fails.
 bool Shell(const std::string& command, std::string& log) {
@@ -141,7 +122,7 @@ std::vector<int> Sweep(const Original& o) {
 }
 
 // A WAV file of the samples, made by sox from raw bytes.
-fs::path MakeWav(const Scratch& dir, const Original& o, const std::vector<int>& samples,
+fs::path MakeWav(const ScratchDir& dir, const Original& o, const std::vector<int>& samples,
                  const std::string& name) {
   Bytes raw;
   for (int s : samples) {
@@ -282,7 +263,7 @@ class ExactFormats : public ::testing::TestWithParam<std::tuple<Original, Remake
 
 TEST_P(ExactFormats, GiveTheValuesOfTheWavFile) {
   const auto& [original, remake] = GetParam();
-  Scratch dir;
+  ScratchDir dir;
   const std::vector<int> samples = Sweep(original);
   const fs::path wav = MakeWav(dir, original, samples, "original");
   const std::vector<double> expected = WavSourceValues(wav);
@@ -326,7 +307,7 @@ class MoreChannels : public ::testing::TestWithParam<int> {
 
 TEST_P(MoreChannels, MixToTheirSumTimesTwoOverTheirCount) {
   const Original o{16000, GetParam(), 16, 4000};
-  Scratch dir;
+  ScratchDir dir;
   const std::vector<int> samples = Sweep(o);
   File file(MakeWav(dir, o, samples, "many"));
   DecoderSource source(file.stream);
@@ -351,7 +332,7 @@ TEST_P(MoreChannels, WithOneVoiceOnEveryChannelAreAsLoudAsStereo) {
     for (int s : voice) samples.insert(samples.end(), static_cast<std::size_t>(channels), s);
     return samples;
   };
-  Scratch dir;
+  ScratchDir dir;
   const fs::path stereo = MakeWav(dir, {16000, 2, 16, 4000}, onEvery(2), "stereo");
   File file(MakeWav(dir, {16000, GetParam(), 16, 4000}, onEvery(GetParam()), "many"));
   DecoderSource source(file.stream);
@@ -394,7 +375,7 @@ class LossyFormats : public ::testing::TestWithParam<Lossy> {
 
 TEST_P(LossyFormats, OpenAtTheirRateAndDecodeToTheEnd) {
   const Lossy& lossy = GetParam();
-  Scratch dir;
+  ScratchDir dir;
   const fs::path tone = dir / "tone.wav";
   const fs::path out = dir / (std::string("lossy.") + lossy.extension);
   RunShell("sox -n -r 44100 -c 2 -b 16 " + Quoted(tone) + " synth 2 sine 300-3000 sine 440 vol 0.5");
@@ -420,10 +401,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, LossyFormats, ::testing::ValuesIn(kLossy),
 // --- Damaged and unreadable files --------------------------------------------
 
 // Writes the bad file into `dir` and returns its path.
-using MakeBad = fs::path (*)(const Scratch& dir);
+using MakeBad = fs::path (*)(const ScratchDir& dir);
 
 // An encoded 2-second tone.
-fs::path Encoded(const Scratch& dir, const std::string& extension) {
+fs::path Encoded(const ScratchDir& dir, const std::string& extension) {
   const fs::path tone = dir / "tone.wav";
   const fs::path out = dir / ("tone." + extension);
   RunShell("sox -n -r 44100 -c 2 -b 16 " + Quoted(tone) + " synth 2 sine 300-3000 vol 0.5");
@@ -438,7 +419,7 @@ fs::path FirstHalf(const fs::path& path) {
   return path;
 }
 
-fs::path WithBytes(const Scratch& dir, const Bytes& bytes) {
+fs::path WithBytes(const ScratchDir& dir, const Bytes& bytes) {
   WriteBytes(dir / "bad", bytes);
   return dir / "bad";
 }
@@ -454,15 +435,15 @@ struct Bad {
 void PrintTo(const Bad& b, std::ostream* os) { *os << b.name; }
 
 const Bad kBad[] = {
-    {"Empty", [](const Scratch& dir) { return WithBytes(dir, {}); }, false, convNotWav, "the file is empty"},
+    {"Empty", [](const ScratchDir& dir) -> fs::path { return WithBytes(dir, {}); }, false, convNotWav, "the file is empty"},
     {"Text",
-     [](const Scratch& dir) {
+     [](const ScratchDir& dir) -> fs::path {
        const std::string text = "Greetings for the answering machine\nNumber two\n";
        return WithBytes(dir, Bytes(text.begin(), text.end()));
      },
      false, convNotWav, "not an audio file FFmpeg can read"},
     {"RandomBytes",
-     [](const Scratch& dir) {
+     [](const ScratchDir& dir) -> fs::path {
        Bytes bytes(8192);
        Noise noise;
        for (char& b : bytes) b = static_cast<char>(noise.Next() >> 24);
@@ -470,32 +451,32 @@ const Bad kBad[] = {
      },
      false, convNotWav, "not an audio file FFmpeg can read"},
     {"VideoWithoutAudio",
-     [](const Scratch& dir) {
+     [](const ScratchDir& dir) -> fs::path {
        RunShell(
            Quiet("ffmpeg -f lavfi -i testsrc=size=64x48:rate=10 -t 1 -c:v mpeg4 " + Quoted(dir / "v.mp4")));
        return dir / "v.mp4";
      },
      false, convNotWav, "holds no audio stream"},
-    {"TruncatedM4a", [](const Scratch& dir) { return FirstHalf(Encoded(dir, "m4a")); }, false, convDamaged,
+    {"TruncatedM4a", [](const ScratchDir& dir) -> fs::path { return FirstHalf(Encoded(dir, "m4a")); }, false, convDamaged,
      "it looks like QuickTime / MOV, but its header cannot be read: Invalid data found when processing "
      "input"},
     {"TooManyChannels",
-     [](const Scratch& dir) {
+     [](const ScratchDir& dir) -> fs::path {
        RunShell("sox -n -r 8000 -c 65 -b 16 " + Quoted(dir / "c.wav") + " synth 0.1 sine 440");
        return dir / "c.wav";
      },
      false, convDamaged, "its audio has 65 channels, and msgwav reads 1 to 64"},
     {"RateTooLow",
-     [](const Scratch& dir) {
+     [](const ScratchDir& dir) -> fs::path {
        RunShell("sox -n -r 500 -c 1 -b 24 " + Quoted(dir / "r.wav") + " synth 0.5 sine 100");
        return dir / "r.wav";
      },
      false, convDamaged, "its sampling rate of 500 Hz is outside the 1000 to 1000000 Hz that msgwav reads"},
     // The VBR header ffmpeg writes states the length.
-    {"TruncatedMp3", [](const Scratch& dir) { return FirstHalf(Encoded(dir, "mp3")); }, true, convDamaged,
+    {"TruncatedMp3", [](const ScratchDir& dir) -> fs::path { return FirstHalf(Encoded(dir, "mp3")); }, true, convDamaged,
      "the MP3 data ends at (0\\.9|1\\.0) s, before the 2\\.0 s its header states: the file is cut short"},
     {"Mp3DamagedInTheMiddle",
-     [](const Scratch& dir) {
+     [](const ScratchDir& dir) -> fs::path {
        const fs::path mp3 = Encoded(dir, "mp3");
        Bytes bytes = ReadBytes(mp3);
        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2), 2000, '\0');
@@ -504,7 +485,7 @@ const Bad kBad[] = {
      },
      true, convDamaged,
      "the MP3 data is damaged at (0\\.9|1\\.0) s: Invalid data found when processing input"},
-    {"TruncatedFlac", [](const Scratch& dir) { return FirstHalf(Encoded(dir, "flac")); }, true, convDamaged,
+    {"TruncatedFlac", [](const ScratchDir& dir) -> fs::path { return FirstHalf(Encoded(dir, "flac")); }, true, convDamaged,
      "the FLAC data is damaged at [01]\\.[0-9] s: Invalid data found when processing input"},
 };
 
@@ -517,7 +498,7 @@ class BadFiles : public ::testing::TestWithParam<Bad> {
 
 TEST_P(BadFiles, GiveAClearReason) {
   const Bad& bad = GetParam();
-  Scratch dir;
+  ScratchDir dir;
   File file(bad.make(dir));
   DecoderSource source(file.stream);
   EXPECT_EQ(source.Opened(), bad.opens) << source.Reason();
@@ -554,7 +535,7 @@ long PeakMemoryKb() {
 // Some demuxers size a buffer by a header's word alone; FFmpeg as msgwav
 // sets it up never makes one so large.
 TEST(DecoderSource, NeverAllocatesWhatAHeaderClaims) {
-  Scratch dir;
+  ScratchDir dir;
   WriteBytes(dir / "huge.wav", WavWithHugeInfoEntry());
   File file(dir / "huge.wav");
   const long before = PeakMemoryKb();
@@ -577,7 +558,7 @@ class Counts : public ::testing::TestWithParam<int> {
 // estimated from the header (exactly, for FLAC) until its end.
 TEST_P(Counts, AreExactOnOpeningForAStreamShorterThanABlock) {
   const Original o{44100, 1, 16, GetParam()};
-  Scratch dir;
+  ScratchDir dir;
   const fs::path wav = MakeWav(dir, o, Sweep(o), "original");
   RunShell(Quiet("ffmpeg -i " + Quoted(wav) + " " + Quoted(dir / "f.flac")));
   File file(dir / "f.flac");
@@ -611,7 +592,7 @@ class DecoderSourceFile : public ::testing::Test {
     flac_ = ReadBytes(dir_ / "f.flac");
   }
 
-  Scratch dir_;
+  ScratchDir dir_;
   std::vector<int> samples_;
   std::vector<double> expected_;
   Bytes flac_;

@@ -22,25 +22,12 @@
 #include "alaw.h"
 #include "convert.h"
 #include "device_to_media.h"
+#include "scratch_dir.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Samples = std::vector<std::int16_t>;
-
-// A fresh directory for one test.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "msgwav-media-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -236,7 +223,7 @@ TEST(MediaFormatOfExtension, NamesTheFiveFormats) {
 }
 
 TEST(DeviceToMedia, EveryFormatFromBothDevices) {
-  Scratch dir;
+  ScratchDir dir;
   for (const DeviceCase& d : kDevices) {
     std::string message = dir / (std::string("msg.") + d.extension);
     WriteFile(message, DeviceFile(d.device, Tone(kSeconds)));
@@ -264,7 +251,7 @@ TEST(DeviceToMedia, EveryFormatFromBothDevices) {
 }
 
 TEST(DeviceToMedia, FlacHoldsExactlyTheWavSamples) {
-  Scratch dir;
+  ScratchDir dir;
   for (const DeviceCase& d : kDevices) {
     SCOPED_TRACE(d.extension);
     std::string message = dir / (std::string("msg.") + d.extension);
@@ -276,7 +263,7 @@ TEST(DeviceToMedia, FlacHoldsExactlyTheWavSamples) {
 
 // ffmpeg itself reads no lossy file without a frame; FLAC's empty stream it reads.
 TEST(DeviceToMedia, EmptyMessageIsConvertedToo) {
-  Scratch dir;
+  ScratchDir dir;
   WriteFile(dir / "empty.mb", {});
   const std::string wavLog = ThroughWav(dir / "empty.mb", dfMB17X).log;
   for (const FormatCase& f : kFormats) {
@@ -297,7 +284,7 @@ TEST(EncodedFileSink, KeepsEverySampleWhateverTheBlocks) {
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::int16_t>(i * 40503u);
   all[0] = INT16_MIN;
   all[1] = INT16_MAX;
-  Scratch dir;
+  ScratchDir dir;
   std::FILE* out = std::fopen((dir / "all.flac").c_str(), "wb");
   {
     EncodedFileSink sink(out, MediaFormat::kFlac);
@@ -317,7 +304,7 @@ TEST(EncodedFileSink, KeepsEverySampleWhateverTheBlocks) {
 // Through a pipe straight into ffmpeg: a fragmented file for M4A, the usual
 // stream for the others, each whole when read as it comes.
 TEST(DeviceToMedia, PipesTakeEveryFormat) {
-  Scratch dir;
+  ScratchDir dir;
   WriteFile(dir / "msg.tr", DeviceFile(dfTR62XX, Tone(kSeconds)));
   const Samples wav = ThroughWav(dir / "msg.tr", dfTR62XX).samples;
   for (const FormatCase& f : kFormats) {
@@ -344,7 +331,7 @@ TEST(DeviceToMedia, PipesTakeEveryFormat) {
 }
 
 TEST(DeviceToMedia, SeekableM4aIsNotFragmented) {
-  Scratch dir;
+  ScratchDir dir;
   WriteFile(dir / "msg.mb", DeviceFile(dfMB17X, Tone(1)));
   ASSERT_EQ(ToMediaFile(dir / "msg.mb", dfMB17X, MediaFormat::kM4a, dir / "out.m4a").result.code, convOk);
   Bytes file = ReadFile(dir / "out.m4a");
@@ -355,7 +342,7 @@ TEST(DeviceToMedia, SeekableM4aIsNotFragmented) {
 // A full disk is a write failure, with no reason of the encoder's: the
 // command line says it in its own words.
 TEST(DeviceToMedia, FullDiskIsAWriteFailure) {
-  Scratch dir;
+  ScratchDir dir;
   WriteFile(dir / "short.mb", DeviceFile(dfMB17X, Tone(0.1)));  // fits in the stream's buffers
   WriteFile(dir / "long.mb", DeviceFile(dfMB17X, Tone(kSeconds)));
   for (const char* name : {"short.mb", "long.mb"}) {
@@ -373,7 +360,7 @@ TEST(DeviceToMedia, FullDiskIsAWriteFailure) {
 }
 
 TEST(DeviceToMedia, UnreadableInputIsAReadFailure) {
-  Scratch dir;
+  ScratchDir dir;
   WriteFile(dir / "msg.tr", DeviceFile(dfTR62XX, Tone(1)));
   std::FILE* writeOnly = std::fopen((dir / "msg.tr").c_str(), "ab");
   std::FILE* out = std::fopen((dir / "out.mp3").c_str(), "wb");
@@ -386,7 +373,7 @@ TEST(DeviceToMedia, UnreadableInputIsAReadFailure) {
 
 // Past 2^32 samples the step lines' 32-bit count cannot follow; nothing is written.
 TEST(DeviceToMedia, TooLongMessageIsRefused) {
-  Scratch dir;
+  ScratchDir dir;
   std::filesystem::path huge = dir / "huge.tr";
   WriteFile(huge, {});
   std::filesystem::resize_file(huge, std::uint64_t{1} << 31);  // sparse: 2^32 samples

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "convert.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 
 namespace {
@@ -179,20 +180,6 @@ const SoxCase kCases[] = {
      ClaimPartFrame},
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "msgwav-sox-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // What sox's stat effect says of a file.
 struct SoxStat {
   long samples = -1;
@@ -220,8 +207,8 @@ TEST_P(SoxFiles, ResultOutputSizeAndRoundTrip) {
   if (!SoxAvailable())
     GTEST_SKIP() << "sox is not installed (./test installs it): real-world WAV files not tested";
   const SoxCase& c = GetParam();
-  TempDir dir;
-  const fs::path wavPath = dir.path() / "input.wav";
+  ScratchDir dir("msgwav-sox");
+  const fs::path wavPath = fs::path(dir / "input.wav");
   const std::string made = wavPath.string();
   std::string command = "sox -R -D -r " + std::to_string(c.rate) + " -n " + c.options + " " +
                         (c.piped ? "-t wav -" : "'" + made + "'") + " synth " + std::to_string(c.frames) +
@@ -244,7 +231,7 @@ TEST_P(SoxFiles, ResultOutputSizeAndRoundTrip) {
 
     Conversion back = Convert(toDevice.output, 1, device);
     ASSERT_EQ(back.result, convOk);
-    const fs::path backPath = dir.path() / "back.wav";
+    const fs::path backPath = fs::path(dir / "back.wav");
     WriteFile(backPath, back.output);
     SoxStat stat = StatOf(backPath);
     EXPECT_EQ(stat.samples, device == dfTR62XX ? 2 * (c.samples / 2) : c.samples);

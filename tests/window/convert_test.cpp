@@ -33,7 +33,7 @@ class ConvertTest : public WindowTest {
     ASSERT_TRUE(form->btn_Convert->Enabled());
     Press(form->btn_Convert);
   }
-  std::string Wav() const { return WavFile(1, 8000, 16, {1000, 0, 0}); }
+  std::string Wav() const { return WavFile(1, 8000, {1000, 0, 0}); }
 };
 
 TEST_F(ConvertTest, AMissingInputIsReportedAsTypedAndNothingIsCreated) {
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     Results, EngineFailureTest,
     ::testing::Values(
         FailureRow{"NotWav", "plain text, no RIFF", "Файл in put.wav не является файлом WAV."},
-        FailureRow{"UnknownCodec", WithFormatTag(WavFile(1, 8000, 16, {1, 2}), 3),
+        FailureRow{"UnknownCodec", WithFormatTag(WavFile(1, 8000, {1, 2}), 3),
                    "Файл in put.wav сжат неизвестным кодеком."},
         FailureRow{"Damaged", std::string("RIFF\x04\0\0\0WAVE", 12), "Файл in put.wav поврежден."}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "utf8_files.h"
 
@@ -24,13 +23,6 @@ WindowTest::WindowTest() {
 WindowTest::~WindowTest() {
   EXPECT_TRUE(ui.ScriptDone()) << "an answer of the script was never asked for";
   InstallServices(nullptr);
-  if (!FDir.empty()) {
-    // Windows deletes no read-only file, so neither the directory holding one.
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(PathFromUtf8(FDir), ec))
-      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
-    fs::remove_all(PathFromUtf8(FDir), ec);
-  }
 }
 
 std::vector<std::string> WindowTest::Boxes() const {
@@ -47,16 +39,13 @@ std::vector<std::string> WindowTest::Boxes() const {
 }
 
 const std::string& WindowTest::Dir() {
-  if (FDir.empty()) {
-    std::random_device random;
-    fs::path dir;
-    do {
-      dir = PathFromUtf8(::testing::TempDir()) / ("msgwav-window-" + std::to_string(random()));
-    } while (!fs::create_directory(dir));
+  if (!FScratch) {
+    FScratch.emplace("msgwav-window");
     // The unprivileged user must reach its files.
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-    FDir = Utf8FromPath(dir) + static_cast<char>(fs::path::preferred_separator);
+    fs::permissions(PathFromUtf8(FScratch->path()),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec);
+    FDir = FScratch->path() + static_cast<char>(fs::path::preferred_separator);
   }
   return FDir;
 }
@@ -98,30 +87,3 @@ Unprivileged::~Unprivileged() {
   if (FWasRoot && (seteuid(0) != 0 || setegid(0) != 0)) std::abort();
 }
 #endif
-
-namespace {
-
-void PutLE(std::string& out, unsigned value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-}  // namespace
-
-std::string WavFile(int channels, int rate, int bits, const std::vector<int>& samples) {
-  const int bytesPerSample = bits / 8;
-  const unsigned dataSize = static_cast<unsigned>(samples.size() * bytesPerSample);
-  std::string wav = "RIFF";
-  PutLE(wav, 36 + dataSize, 4);
-  wav += "WAVEfmt ";
-  PutLE(wav, 16, 4);
-  PutLE(wav, 1, 2);  // PCM
-  PutLE(wav, channels, 2);
-  PutLE(wav, rate, 4);
-  PutLE(wav, rate * channels * bytesPerSample, 4);
-  PutLE(wav, channels * bytesPerSample, 2);
-  PutLE(wav, bits, 2);
-  wav += "data";
-  PutLE(wav, dataSize, 4);
-  for (int s : samples) PutLE(wav, static_cast<unsigned>(bits == 8 ? s + 128 : s), bytesPerSample);
-  return wav;
-}

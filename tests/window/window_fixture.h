@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "forms.h"
 #include "headless.h"
 #include "mainfrm.h"
+#include "scratch_dir.h"
+#include "wav_files.h"
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -35,6 +38,7 @@ class WindowTest : public ::testing::Test {
   TForm1* form = nullptr;
 
  private:
+  std::optional<ScratchDir> FScratch;
   std::string FDir;
 };
 
@@ -52,5 +56,3 @@ class Unprivileged {
   bool FWasRoot;
 };
 
-// A canonical 44-byte-header PCM WAV file.
-std::string WavFile(int channels, int rate, int bits, const std::vector<int>& samples);

@@ -1,0 +1,43 @@
+#include "output_file.h"
+
+#include "utf8_files.h"
+
+OutputFile::~OutputFile() { Discard(); }
+
+bool OutputFile::OpenDirect(const std::string& path) {
+  stream_ = OpenFile(path, "wb");
+  finalPath_ = path;
+  return stream_ != nullptr;
+}
+
+CommitResult OutputFile::Commit() {
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  bool written = std::fflush(stream) == 0;
+  // Without it a crash soon after the move could leave an empty file where
+  // the old one was. A new file has nothing to lose, and skipping the wait
+  // for the disk keeps batches fast.
+  if (written && existing_) written = output_file_system::WaitForDisk(stream);
+  written = std::fclose(stream) == 0 && written;
+  if (temp_.path().empty()) return written ? CommitResult::Done : CommitResult::WriteFailed;
+  CommitResult result = written ? output_file_system::MoveIntoPlace(temp_.path(), finalPath_, replace_, existing_)
+                                : CommitResult::WriteFailed;
+  if (result == CommitResult::Done) {
+    temp_.Forget();
+  } else {
+    Discard();
+  }
+  return result;
+}
+
+void OutputFile::Discard() {
+  if (stream_ != nullptr) {
+    std::fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (!temp_.path().empty()) {
+    // Removed before it is forgotten, so that no interrupt in between leaves it behind.
+    output_file_system::Remove(temp_.path());
+    temp_.Forget();
+  }
+}
