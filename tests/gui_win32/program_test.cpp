@@ -32,22 +32,22 @@ class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() : dir("msgwav-программа") {}
   ~ProgramTest() override {
-    if (FProcess.hProcess) {
-      TerminateProcess(FProcess.hProcess, 1);
-      CloseHandle(FProcess.hProcess);
-      CloseHandle(FProcess.hThread);
-    }
+    if (FProcess.hProcess) TerminateProcess(FProcess.hProcess, 1);
+    Release();
   }
 
   std::string InDir(const std::string& name) const { return dir / name; }
 
-  // Starts the program with `file` as its one argument; its main window, once it is there.
-  HWND Start(const std::string& file) {
+  // Starts the program with `file` as its one argument, in the directory
+  // `cwd` if given; its main window, once it is there.
+  HWND Start(const std::string& file, const std::string& cwd = {}) {
+    Release();
     std::wstring commandLine = L"\"" + Program() + L"\" \"" + Widen(file) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &FProcess))
+    std::wstring directory = Widen(cwd);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        cwd.empty() ? nullptr : directory.c_str(), &startup, &FProcess))
       return nullptr;
     WaitForInputIdle(FProcess.hProcess, 10000);
     return desk::WaitForWindow(L"MsgwavForm", "Конвертор WAV - ORVIX TR62XX/MB17X", FProcess.dwProcessId);
@@ -65,24 +65,35 @@ class ProgramTest : public ::testing::Test {
   ScratchDir dir;
 
  private:
+  void Release() {
+    if (!FProcess.hProcess) return;
+    CloseHandle(FProcess.hProcess);
+    CloseHandle(FProcess.hThread);
+    FProcess = {};
+  }
+
   PROCESS_INFORMATION FProcess{};
 };
 
 TEST_F(ProgramTest, AFileOnTheCommandLineSelectsItsModeAndBecomesTheInput) {
-  const std::string file = InDir("Привет мир.tr");
   dir.Write("Привет мир.tr", "\x77");
-  HWND window = Start(file);
-  ASSERT_NE(window, nullptr) << "no window appeared";
+  // As "Open with" gives it, and as a command prompt in its folder would:
+  // the fields hold the full path either way, as the browse button gives it.
+  for (const std::string& given : {InDir("Привет мир.tr"), std::string("Привет мир.tr")}) {
+    SCOPED_TRACE(given);
+    HWND window = Start(given, dir.path());
+    ASSERT_NE(window, nullptr) << "no window appeared";
 
-  const std::vector<HWND> fields = desk::Children(window, L"Edit");
-  ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(desk::Text(fields[0]), file);
-  EXPECT_EQ(desk::Text(fields[1]), InDir("Привет мир.wav"));
-  HWND item = FindWindowExW(window, nullptr, L"Button", L"TR62XX > WAV");
-  EXPECT_TRUE(desk::Checked(item));
+    const std::vector<HWND> fields = desk::Children(window, L"Edit");
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(desk::Text(fields[0]), InDir("Привет мир.tr"));
+    EXPECT_EQ(desk::Text(fields[1]), InDir("Привет мир.wav"));
+    HWND item = FindWindowExW(window, nullptr, L"Button", L"TR62XX > WAV");
+    EXPECT_TRUE(desk::Checked(item));
 
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(ExitStatus(), 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ExitStatus(), 0);
+  }
 }
 
 std::string VersionString(const std::vector<char>& info, const char* name) {
