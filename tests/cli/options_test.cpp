@@ -34,6 +34,15 @@ struct JobsCase {
   std::vector<Job> jobs;
 };
 
+// The command line parses, silently, into exactly these jobs.
+void ExpectJobs(const JobsCase& c) {
+  SCOPED_TRACE(testing::PrintToString(c.args));
+  Parsed p = Parse(c.args);
+  ASSERT_TRUE(p.result.options) << p.err;
+  EXPECT_EQ(p.result.options->jobs, c.jobs);
+  EXPECT_EQ(p.out + p.err, "");
+}
+
 TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
   const JobsCase cases[] = {
       {{"a.wav", "b.tr"}, {{"a.wav", "b.tr", 0, dfTR62XX}}},
@@ -61,13 +70,7 @@ TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
       {{"--from", "mb", "--to", "opus", "-", "-o", "m.opus"}, {{"-", "m.opus", 1, dfMB17X, "opus"}}},
 #endif
   };
-  for (const JobsCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    Parsed p = Parse(c.args);
-    ASSERT_TRUE(p.result.options) << p.err;
-    EXPECT_EQ(p.result.options->jobs, c.jobs);
-    EXPECT_EQ(p.out + p.err, "");
-  }
+  for (const JobsCase& c : cases) ExpectJobs(c);
 }
 
 TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
@@ -86,12 +89,7 @@ TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
       {{"--to", "tr", "d\\a.wav"}, {{"d\\a.wav", "d\\a.tr", 0, dfTR62XX}}},
 #endif
   };
-  for (const JobsCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    Parsed p = Parse(c.args);
-    ASSERT_TRUE(p.result.options) << p.err;
-    EXPECT_EQ(p.result.options->jobs, c.jobs);
-  }
+  for (const JobsCase& c : cases) ExpectJobs(c);
 }
 
 TEST(ParseCommandLine, ReadsTheSwitches) {
