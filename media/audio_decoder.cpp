@@ -3,12 +3,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/mem.h>
 }
 
 #include <cerrno>
 #include <vector>
+
+#include "ffmpeg_process.h"
 
 using namespace decode_failure;
 
@@ -20,17 +20,6 @@ constexpr int kProbeBytes = 1 << 20;
 constexpr std::int64_t kAnalyzeBytes = 5'000'000;
 constexpr int kMaxStreams = 100;
 constexpr std::int64_t kMaxFrameSamples = 1 << 22;  // over all channels
-constexpr std::size_t kMaxAllocation = std::size_t{128} << 20;
-
-// For the whole process, set by the first file opened. Every problem comes
-// back as a reason: FFmpeg's own lines would only land among the progress
-// lines. And no single buffer grows past kMaxAllocation: some demuxers size
-// one by a header's word alone (a WAV's LIST chunk of 2 GB in a file of 2 KB),
-// while the largest an honest file needs, a 10-hour M4A's index, is 40 MB.
-void SetUpFfmpeg() {
-  static const bool once = (av_log_set_level(AV_LOG_QUIET), av_max_alloc(kMaxAllocation), true);
-  (void)once;
-}
 
 // Only audio decoders ever open, even while streams are probed: a video
 // track is never decoded, however large its frames claim to be.

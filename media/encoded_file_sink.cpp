@@ -1,5 +1,7 @@
 #include "encoded_file_sink.h"
 
+#include "ffmpeg_process.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -108,7 +110,10 @@ void EncodedFileSink::Free::operator()(AVFormatContext* p) const { avformat_free
 void EncodedFileSink::Free::operator()(AVFrame* p) const { av_frame_free(&p); }
 void EncodedFileSink::Free::operator()(AVPacket* p) const { av_packet_free(&p); }
 
-EncodedFileSink::EncodedFileSink(std::FILE* output, MediaFormat format) : avio_(output) { Open(format); }
+EncodedFileSink::EncodedFileSink(std::FILE* output, MediaFormat format) : avio_(output) {
+  SetUpFfmpeg();
+  Open(format);
+}
 
 EncodedFileSink::~EncodedFileSink() = default;
 

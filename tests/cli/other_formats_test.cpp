@@ -93,6 +93,7 @@ TEST(OtherFormats, LossyRecordingsConvertAndMessagesComeOffInEveryFormat) {
     SCOPED_TRACE(format);
     RunResult run = RunMsgwav({"--to", format, "m.tr"}, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // FFmpeg's own log lines stay out of it
     EXPECT_THAT(run.out, HasSubstr("Total time: 0m 0s"));
     EXPECT_EQ(Shell(dir, std::string("ffmpeg -loglevel error -i m.") + format + " -f null -"), 0);
   }
