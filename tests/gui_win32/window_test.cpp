@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,7 +246,20 @@ TEST_P(CloseTest, EndsTheLoopAndTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CloseTest,
-    ::testing::Values(CloseWay{"AltF4", [](HWND, HWND) { desk::Keys({VK_F4}, true); }},
+    ::testing::Values(CloseWay{"AltF4",
+                               [](HWND w, HWND) {
+                                 // Now and then (about 1 run in 40) Wine's X11 driver
+                                 // drops keys injected while the window takes the X
+                                 // focus. A user presses again, and so does this; a
+                                 // form that ignores Alt+F4 still fails all three.
+                                 desk::WaitUntil([&] { return GetForegroundWindow() == w; });
+                                 for (int press = 1; press <= 3; ++press) {
+                                   desk::Keys({VK_F4}, true);
+                                   if (desk::WaitUntilGone(w)) break;
+                                   std::fprintf(stderr, "Alt+F4 press %d left the window (foreground: %s)\n",
+                                                press, GetForegroundWindow() == w ? "yes" : "no");
+                                 }
+                               }},
                       CloseWay{"TitleBarButton",
                                [](HWND w, HWND) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
                       CloseWay{"ExitButton", [](HWND, HWND exit) { desk::Click(exit); }}),
