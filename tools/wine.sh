@@ -7,13 +7,15 @@
 #   if wine_prefix "$dir"; then "${wine_wrap[@]}" wine program.exe; fi
 #
 # wine_prefix exports WINEPREFIX and the settings below, and sets wine_wrap to
-# the command that every Wine process of the run must be started under.
+# the command that every Wine process of the run must be started under. Wine
+# names Unix files in the locale's character set, so that command gives Wine a
+# UTF-8 locale: Cyrillic names then pass whatever locale the machine has.
 
 export WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko prompts, and no menu entries on this machine for what Wine installs.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-wine_wrap=()
+wine_wrap=(env LC_ALL=C.UTF-8)
 
 # wine_prefix DIR: makes DIR a new prefix and proves that a program starts in
 # it. A first start of Wine can fail where a second succeeds, and some kernels
@@ -24,13 +26,13 @@ wine_prefix() {
   local log=$WINEPREFIX.log attempt
   mkdir -p "$(dirname "$WINEPREFIX")"
   for attempt in plain plain no-aslr; do
-    wine_wrap=()
-    [[ $attempt == no-aslr ]] && wine_wrap=(setarch "$(uname -m)" -R)
+    wine_wrap=(env LC_ALL=C.UTF-8)
+    [[ $attempt == no-aslr ]] && wine_wrap+=(setarch "$(uname -m)" -R)
     wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     if "${wine_wrap[@]}" wineboot --init >"$log" 2>&1 &&
       [[ $("${wine_wrap[@]}" wine cmd.exe /c echo started 2>>"$log") == started* ]]; then
-      [[ $attempt == plain ]] || echo "wine: programs start only with: ${wine_wrap[*]}" >&2
+      [[ $attempt == plain ]] || echo "wine: programs start only with: ${wine_wrap[*]:2}" >&2
       rm -f "$log"
       return 0
     fi
@@ -58,6 +60,6 @@ wine_explain() {
   echo "--- The loader's trace of a last start:"
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
-  WINEDEBUG=err+all,+loaddll,+module,+process wineboot --init 2>&1 | tail -n 60
+  WINEDEBUG=err+all,+loaddll,+module,+process "${wine_wrap[@]}" wineboot --init 2>&1 | tail -n 60
   echo "---"
 }
