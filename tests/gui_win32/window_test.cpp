@@ -248,10 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, CloseTest,
     ::testing::Values(CloseWay{"AltF4",
                                [](HWND w, HWND) {
-                                 // Now and then (about 1 run in 40) Wine's X11 driver
-                                 // drops keys injected while the window takes the X
-                                 // focus. A user presses again, and so does this; a
-                                 // form that ignores Alt+F4 still fails all three.
+                                 // Now and then (2 runs in 39) the first press left the
+                                 // window open under Wine and Xvfb, most likely keys
+                                 // lost while the window takes the X focus. A user
+                                 // presses again, and so does this; a form that
+                                 // ignores Alt+F4 still fails all three.
                                  desk::WaitUntil([&] { return GetForegroundWindow() == w; });
                                  for (int press = 1; press <= 3; ++press) {
                                    desk::Keys({VK_F4}, true);
