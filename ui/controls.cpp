@@ -50,6 +50,17 @@ TWinControl::~TWinControl() {
   while (!FControls.empty()) FControls.back()->SetParent(nullptr);
 }
 
+std::vector<TControl*> TWinControl::ControlsInTabOrder() const {
+  auto tabOrder = [](const TControl* control) {
+    auto* win = dynamic_cast<const TWinControl*>(control);
+    return win ? win->TabOrder() : -1;
+  };
+  std::vector<TControl*> children = FControls;
+  std::stable_sort(children.begin(), children.end(),
+                   [&](const TControl* a, const TControl* b) { return tabOrder(a) < tabOrder(b); });
+  return children;
+}
+
 void TEdit::TextChanged() {
   if (OnChange) OnChange(this);
 }
@@ -68,6 +79,10 @@ void TRadioGroup::SetItems(std::vector<std::string> items) {
 void TRadioGroup::SetColumns(int columns) {
   FColumns = std::max(columns, 1);
   Changed();
+}
+
+int TRadioGroup::Rows() const {
+  return std::max(1, (static_cast<int>(FItems.size()) + FColumns - 1) / FColumns);
 }
 
 void TRadioGroup::SetItemIndex(int index) {

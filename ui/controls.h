@@ -69,6 +69,9 @@ class TWinControl : public TControl {
 
   // Children, in the order they were given this parent.
   const std::vector<TControl*>& Controls() const { return FControls; }
+  // Children in the order Tab visits them; those that take no focus first,
+  // each group in the order it was given.
+  std::vector<TControl*> ControlsInTabOrder() const;
 
   // Position among the siblings when Tab moves the focus; -1 for none.
   int TabOrder() const { return FTabOrder; }
@@ -125,6 +128,8 @@ class TRadioGroup : public TWinControl {
   void SetItems(std::vector<std::string> items);
   int Columns() const { return FColumns; }
   void SetColumns(int columns);
+  // The items fill the columns one after the other, this many to a column.
+  int Rows() const;
 
   // -1 when no item is selected; a change raises OnClick.
   int ItemIndex() const { return FItemIndex; }

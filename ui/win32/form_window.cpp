@@ -35,11 +35,6 @@ std::wstring TextsOf(const TWinControl& parent) {
   return texts;
 }
 
-int TabOrder(const TControl* control) {
-  auto* win = dynamic_cast<const TWinControl*>(control);
-  return win ? win->TabOrder() : -1;
-}
-
 }  // namespace
 
 ATOM FormWindow::WindowClass() {
@@ -99,10 +94,7 @@ void FormWindow::StateChanged() {
 }
 
 void FormWindow::Build(TWinControl& parent, POINT origin, int& nextId) {
-  std::vector<TControl*> children = parent.Controls();
-  std::stable_sort(children.begin(), children.end(),
-                   [](const TControl* a, const TControl* b) { return TabOrder(a) < TabOrder(b); });
-  for (TControl* child : children) {
+  for (TControl* child : parent.ControlsInTabOrder()) {
     if (auto peer = NewPeer(*child, FSurface, origin, nextId)) FPeers.push_back(std::move(peer));
     // A group box's children stand beside it on the form, so that their
     // notifications come here; they follow it in the tab order.

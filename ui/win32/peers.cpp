@@ -173,8 +173,7 @@ class RadioGroupPeer : public ControlPeer {
     const Dpi& dpi = Surface().dpi;
     const RECT box = Bounds();
     const int columns = FGroup.Columns();
-    const int count = static_cast<int>(FGroup.Items().size());
-    const int rows = std::max(1, (count + columns - 1) / columns);
+    const int rows = FGroup.Rows();
     const int left = box.left + dpi.Scale(8);
     const int top = box.top + CaptionHeight();
     const int width = (box.right - dpi.Scale(8) - left) / columns;

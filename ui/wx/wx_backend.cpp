@@ -261,14 +261,7 @@ void FormPeer::OnEvent(wxWindow* widget, wxEventType type, ControlPeer* peer, Fn
 // Created in tab order, which is the order the toolkit's Tab key follows; a
 // group box's children right after the box, so that they are drawn above it.
 void FormPeer::Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin) {
-  std::vector<TControl*> children = parent.Controls();
-  auto tabOrder = [](const TControl* c) {
-    auto* win = dynamic_cast<const TWinControl*>(c);
-    return win ? win->TabOrder() : -1;
-  };
-  std::stable_sort(children.begin(), children.end(),
-                   [&](const TControl* a, const TControl* b) { return tabOrder(a) < tabOrder(b); });
-  for (TControl* child : children) {
+  for (TControl* child : parent.ControlsInTabOrder()) {
     wxPoint at = origin + wxPoint(child->Left(), child->Top());
     wxWindow* widget = NewWidget(*child, widgetParent, at);
     ControlPeer* peer =
@@ -298,10 +291,8 @@ wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
   if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
     wxArrayString items;
     for (const std::string& item : group->Items()) items.Add(Wx(item));
-    int columns = group->Columns();
-    int rows = std::max(1, (static_cast<int>(items.size()) + columns - 1) / columns);
     // Given the rows, the box fills its columns one after the other.
-    auto* box = new wxRadioBox(parent, wxID_ANY, caption, at, size, items, rows, wxRA_SPECIFY_ROWS);
+    auto* box = new wxRadioBox(parent, wxID_ANY, caption, at, size, items, group->Rows(), wxRA_SPECIFY_ROWS);
 #ifdef __WXGTK__
     SelectWithArrows(box->GetHandle());
 #endif
