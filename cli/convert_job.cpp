@@ -35,13 +35,7 @@ FileStatus StatusOfPath(const std::string& path) {
 // How the messages name a path; "-" names a stream.
 std::string Shown(const std::string& path, const char* stream) { return IsStandardStream(path) ? stream : path; }
 
-bool NamedWav(const std::string& path) {
-  std::string name = ExtractFileName(path, kPathStyle);
-  if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return extension == ".wav";
-}
+bool NamedWav(const std::string& path) { return LowerExtension(path, kPathStyle) == "wav"; }
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }

@@ -38,13 +38,6 @@ Kind NamedKind(const std::string& name) {
   return {lower == "tr" || lower == "mb", lower};
 }
 
-// The text after the last "." of the file name part, as the name functions see it.
-std::string Extension(const std::string& path) {
-  std::string name = ExtractFileName(path, kPathStyle);
-  std::size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
-}
-
 bool IsStandardKind(const std::string& name) { return name == "wav" || name == "tr" || name == "mb"; }
 
 class UsageError {
@@ -76,7 +69,7 @@ Kind InputKind(const Request& r, const std::string& input) {
     if (!ReadsOtherFormats(r)) throw UsageError("name the kind of standard input with --from");
     return {false, "wav"};  // audio, by its content
   }
-  std::string extension = Extension(input);
+  std::string extension = LowerExtension(input, kPathStyle);
   if (IsStandardKind(extension)) return NamedKind(extension);
   if (!ReadsOtherFormats(r)) throw UsageError("cannot tell the kind of " + input + " from its name; name it with --from");
   return {false, extension};
@@ -85,7 +78,7 @@ Kind InputKind(const Request& r, const std::string& input) {
 Kind OutputKind(const Request& r, const std::string& output) {
   if (!r.to.empty()) return NamedKind(r.to);
   if (output == kStandardStream) throw UsageError("name the kind of standard output with --to");
-  std::string extension = Extension(output);
+  std::string extension = LowerExtension(output, kPathStyle);
   if (IsStandardKind(extension) || (ReadsOtherFormats(r) && IsOtherFormat(extension))) return NamedKind(extension);
   throw UsageError("cannot tell the kind of " + output + " from its name; name it with --to");
 }

@@ -47,6 +47,15 @@ std::string ExtractFilePath(std::string_view path, PathStyle style) {
   return std::string(path.substr(0, AfterLastSeparator(path, style)));
 }
 
+std::string LowerExtension(std::string_view path, PathStyle style) {
+  std::string_view name = path.substr(AfterLastSeparator(path, style));
+  std::size_t dot = name.rfind('.');
+  std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension;
+}
+
 std::string MakeDeviceFileName(std::string_view path, int device, PathStyle style) {
   SplitName split = Split(path, style);
   std::string base(split.base);

@@ -24,6 +24,10 @@ std::string ExtractFileName(std::string_view path, PathStyle style = kNativePath
 // Everything up to and including the last separator; empty when there is none.
 std::string ExtractFilePath(std::string_view path, PathStyle style = kNativePathStyle);
 
+// What follows the file name's last ".", with A-Z made a-z; empty when there
+// is no dot.
+std::string LowerExtension(std::string_view path, PathStyle style = kNativePathStyle);
+
 // Same directory, base name without its last extension cut to 12 characters,
 // blanks, control characters and "?" made "_", then ".tr" (dfTR62XX) or ".mb".
 std::string MakeDeviceFileName(std::string_view path, int device,

@@ -39,19 +39,11 @@ const char* DeviceFilter(DeviceFormat device) {
   return device == dfTR62XX ? kTrFilter : kMbFilter;
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The item of rg_Mode that reads `path`, told by its extension: a device file
 // selects the mode that reads it, a WAV file the mode of the current device
 // that reads WAV. Any other file leaves the mode as it is.
 int ModeReading(const std::string& path, int item) {
-  const std::string name = ExtractFileName(path);
-  const std::size_t dot = name.rfind('.');
-  const std::string extension = dot == std::string::npos ? "" : LowerAscii(name.substr(dot + 1));
+  const std::string extension = LowerExtension(path);
   if (extension == "tr") return 1;
   if (extension == "mb") return 3;
   if (extension == "wav" && (item == 1 || item == 3)) return item - 1;

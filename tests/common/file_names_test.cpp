@@ -152,4 +152,26 @@ TEST(ExtractFileNameAndPath, SplitAfterTheLastSeparator) {
   }
 }
 
+TEST(LowerExtension, IsWhatFollowsTheNamesLastDotInLowerCase) {
+  struct Case {
+    PathStyle style;
+    std::string path;
+    std::string extension;
+  };
+  const Case cases[] = {
+      {PathStyle::Posix, "/rec/Greeting.WAV", "wav"},
+      {PathStyle::Posix, "memo.tr.Mb", "mb"},
+      {PathStyle::Posix, "/old.tr/memo", ""},
+      {PathStyle::Posix, "Запись.ТР", "ТР"},
+      {PathStyle::Posix, "memo.", ""},
+      {PathStyle::Posix, ".wav", "wav"},
+      {PathStyle::Windows, "C:\\Rec.tr\\memo", ""},
+      {PathStyle::Windows, "C:\\Rec\\memo.Tr", "tr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(LowerExtension(c.path, c.style), c.extension);
+  }
+}
+
 }  // namespace
