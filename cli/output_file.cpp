@@ -35,9 +35,5 @@ void OutputFile::Discard() {
     std::fclose(stream_);
     stream_ = nullptr;
   }
-  if (!temp_.path().empty()) {
-    // Removed before it is forgotten, so that no interrupt in between leaves it behind.
-    output_file_system::Remove(temp_.path());
-    temp_.Forget();
-  }
+  temp_.Remove();
 }

@@ -22,7 +22,6 @@ bool WaitForDisk(std::FILE* stream);
 // Without `replace`, a file that is at `to` stays as it is. `existing`: the
 // move itself must be on the disk before it counts as done.
 CommitResult MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool existing);
-void Remove(const std::string& path);
 }  // namespace output_file_system
 
 class OutputFile {

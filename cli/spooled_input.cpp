@@ -7,11 +7,7 @@
 
 SpooledInput::~SpooledInput() {
   if (copy_) std::fclose(copy_);
-  if (!temp_.path().empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(PathFromUtf8(temp_.path()), ignored);
-    temp_.Forget();
-  }
+  temp_.Remove();
 }
 
 std::FILE* SpooledInput::Open() {

@@ -1,5 +1,5 @@
 // Temporary files that an interrupt must not leave behind. posix/ and
-// windows/ each implement it.
+// windows/ each implement the tracking; temp_files.cpp the rest.
 #pragma once
 
 #include <cstdio>
@@ -29,6 +29,9 @@ class TempFile {
   const std::string& path() const { return path_; }
   // Stops tracking; the file itself is left as it is.
   void Forget();
+  // Removes the file, then stops tracking it, so that no interrupt in between
+  // leaves it behind. Nothing when there is no file.
+  void Remove();
 
  private:
   int slot_ = -1;

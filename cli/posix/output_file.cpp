@@ -58,8 +58,6 @@ CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, cons
 
 bool output_file_system::WaitForDisk(std::FILE* stream) { return fsync(fileno(stream)) == 0 || errno == EINVAL; }
 
-void output_file_system::Remove(const std::string& path) { unlink(path.c_str()); }
-
 bool OutputFile::OpenReplacing(const std::string& path, bool existing, bool replace) {
   finalPath_ = ReplacedPath(path);
   existing_ = existing;

@@ -43,8 +43,6 @@ bool output_file_system::WaitForDisk(std::FILE* stream) {
   return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
 }
 
-void output_file_system::Remove(const std::string& path) { DeleteFileW(Widen(path).c_str()); }
-
 bool OutputFile::OpenReplacing(const std::string& path, bool existing, bool replace) {
   finalPath_ = path;
   existing_ = existing;
