@@ -10,6 +10,22 @@
 #include "alaw.h"
 #include "convert.h"
 #include "progress.h"
+#include "stream_io.h"
+
+// The samples of the device file `input`, from its size, and the input rewound
+// to its start: the count must be known before anything is read, and the
+// whole file is read whatever its position. convTooLarge when the size cannot
+// be had or the count passes `limit`.
+inline ConvResult MeasureDeviceSamples(std::FILE* input, int device, std::uint64_t limit,
+                                       std::uint32_t& samples) {
+  if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
+  std::int64_t size = engine_io::Tell(input);
+  if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
+  std::uint64_t count = static_cast<std::uint64_t>(size) * (device == dfTR62XX ? 2 : 1);
+  if (count > limit) return convTooLarge;
+  samples = static_cast<std::uint32_t>(count);
+  return convOk;
+}
 
 // Hands the `total` samples of the device file `input` (standing at its
 // start) to out(samples, count), stopping early with convWriteError once

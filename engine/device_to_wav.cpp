@@ -36,18 +36,6 @@ void PutWavHeader(BlockWriter& writer, std::uint32_t samples) {
   writer.PutBytes(header, sizeof header);
 }
 
-// The sample count fixes the header, so it comes from the input's size
-// before anything is read; the whole file is read whatever its position.
-ConvResult MeasureSamples(std::FILE* input, bool adpcmFile, std::uint32_t& samples) {
-  if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
-  std::int64_t size = engine_io::Tell(input);
-  if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
-  std::uint64_t count = static_cast<std::uint64_t>(size) * (adpcmFile ? 2 : 1);
-  if (2 * count + (kWavHeaderSize - 8) > kMaxField) return convTooLarge;
-  samples = static_cast<std::uint32_t>(count);
-  return convOk;
-}
-
 // WAV samples are little-endian whatever the machine.
 void PutSamples(BlockWriter& writer, std::int16_t* samples, std::size_t count) {
   if constexpr (std::endian::native == std::endian::big) {
@@ -63,9 +51,10 @@ void PutSamples(BlockWriter& writer, std::int16_t* samples, std::size_t count) {
 
 ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
                               std::uint32_t& totalSeconds) {
-  const bool adpcmFile = device == dfTR62XX;
+  // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
+  constexpr std::uint64_t kMaxSamples = (kMaxField - (kWavHeaderSize - 8)) / 2;
   std::uint32_t total = 0;
-  if (ConvResult r = MeasureSamples(input, adpcmFile, total); r != convOk) return r;
+  if (ConvResult r = MeasureDeviceSamples(input, device, kMaxSamples, total); r != convOk) return r;
   totalSeconds = total / kDeviceRate;
 
   BlockWriter writer(output);
