@@ -1,13 +1,11 @@
 #include "decode_failure.h"
 
-extern "C" {
-#include <libavutil/error.h>
-}
-
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "ffmpeg_process.h"
 
 namespace {
 
@@ -97,9 +95,3 @@ DecodeFailure ReadFailed(int errnum) {
 }
 
 }  // namespace decode_failure
-
-std::string FfmpegErrorText(int error) {
-  char text[AV_ERROR_MAX_STRING_SIZE];
-  if (av_strerror(error, text, sizeof text) < 0) return "error " + std::to_string(error);
-  return text;
-}

@@ -39,6 +39,3 @@ DecodeFailure CutShort(std::string_view codec, double at, double stated);
 DecodeFailure ReadFailed(int errnum);
 
 }  // namespace decode_failure
-
-// FFmpeg's text for one of its error codes.
-std::string FfmpegErrorText(int error);

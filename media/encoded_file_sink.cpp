@@ -234,7 +234,5 @@ void EncodedFileSink::Fail(std::string_view doing, int error) {
   if (Failed()) return;
   result_.code = convWriteError;
   if (avio_.WriteFailed()) return;
-  char text[AV_ERROR_MAX_STRING_SIZE];
-  av_strerror(error, text, sizeof text);
-  result_.reason = std::string(doing) + " failed: " + text;
+  result_.reason = std::string(doing) + " failed: " + FfmpegErrorText(error);
 }
