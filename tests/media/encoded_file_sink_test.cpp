@@ -240,24 +240,18 @@ TEST(DeviceToMedia, EveryFormatFromBothDevices) {
       EXPECT_EQ(p.channels, 1);
       EXPECT_GE(p.seconds, kSeconds);
       EXPECT_LE(p.seconds, kSeconds + kDelaySlack);
-      double decoded = static_cast<double>(DecodeFile(path).size()) / kDeviceRate;
-      EXPECT_GE(decoded, kSeconds);
-      EXPECT_LE(decoded, kSeconds + kFrameSlack);
+      const auto decoded = DecodeFile(path);
+      const double decodedSeconds = static_cast<double>(decoded.size()) / kDeviceRate;
+      EXPECT_GE(decodedSeconds, kSeconds);
+      EXPECT_LE(decodedSeconds, kSeconds + kFrameSlack);
+      // The lossless one holds exactly the WAV file's samples.
+      if (f.format == MediaFormat::kFlac) {
+        EXPECT_EQ(decoded, wav.samples);
+      }
       if (f.format == MediaFormat::kOpus) {
         EXPECT_EQ(OpusInputRate(ReadFile(path)), kDeviceRate);
       }
     }
-  }
-}
-
-TEST(DeviceToMedia, FlacHoldsExactlyTheWavSamples) {
-  ScratchDir dir;
-  for (const DeviceCase& d : kDevices) {
-    SCOPED_TRACE(d.extension);
-    std::string message = dir / (std::string("msg.") + d.extension);
-    WriteFile(message, DeviceFile(d.device, Tone(kSeconds)));
-    ASSERT_EQ(ToMediaFile(message, d.device, MediaFormat::kFlac, dir / "out.flac").result.code, convOk);
-    EXPECT_EQ(DecodeFile(dir / "out.flac"), ThroughWav(message, d.device).samples);
   }
 }
 
