@@ -49,10 +49,19 @@ void RunShell(const std::string& command) {
   ASSERT_TRUE(Shell(command, log)) << command << "\n" << log;
 }
 
-bool ToolsAvailable() {
-  std::string log;
-  return Shell("ffmpeg -version && sox --version", log);
-}
+// The fixtures' inputs are made by the ffmpeg and sox programs; whether they
+// are here is asked once.
+template <class Base>
+class NeedsTools : public Base {
+ protected:
+  void SetUp() override {
+    static const bool available = [] {
+      std::string log;
+      return Shell("ffmpeg -version && sox --version", log);
+    }();
+    if (!available) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+  }
+};
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
@@ -254,12 +263,7 @@ std::string RemakeCommand(const Remake& remake, const Original& o, const fs::pat
   return Quiet(command);
 }
 
-class ExactFormats : public ::testing::TestWithParam<std::tuple<Original, Remake>> {
- protected:
-  void SetUp() override {
-    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
-  }
-};
+class ExactFormats : public NeedsTools<::testing::TestWithParam<std::tuple<Original, Remake>>> {};
 
 TEST_P(ExactFormats, GiveTheValuesOfTheWavFile) {
   const auto& [original, remake] = GetParam();
@@ -298,12 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Remakes, ExactFormats,
 
 // --- More than two channels ---------------------------------------------------
 
-class MoreChannels : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
-  }
-};
+class MoreChannels : public NeedsTools<::testing::TestWithParam<int>> {};
 
 TEST_P(MoreChannels, MixToTheirSumTimesTwoOverTheirCount) {
   const Original o{16000, GetParam(), 16, 4000};
@@ -366,12 +365,7 @@ const Lossy kLossy[] = {
      "ffmpeg -f lavfi -i testsrc=size=64x48:rate=10 -i {in} -shortest -c:v mpeg4 -c:a libopus {out}", 48000},
 };
 
-class LossyFormats : public ::testing::TestWithParam<Lossy> {
- protected:
-  void SetUp() override {
-    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
-  }
-};
+class LossyFormats : public NeedsTools<::testing::TestWithParam<Lossy>> {};
 
 TEST_P(LossyFormats, OpenAtTheirRateAndDecodeToTheEnd) {
   const Lossy& lossy = GetParam();
@@ -489,12 +483,7 @@ const Bad kBad[] = {
      "the FLAC data is damaged at [01]\\.[0-9] s: Invalid data found when processing input"},
 };
 
-class BadFiles : public ::testing::TestWithParam<Bad> {
- protected:
-  void SetUp() override {
-    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
-  }
-};
+class BadFiles : public NeedsTools<::testing::TestWithParam<Bad>> {};
 
 TEST_P(BadFiles, GiveAClearReason) {
   const Bad& bad = GetParam();
@@ -547,12 +536,7 @@ TEST(DecoderSource, NeverAllocatesWhatAHeaderClaims) {
 
 // --- Counts ------------------------------------------------------------------
 
-class Counts : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
-  }
-};
+class Counts : public NeedsTools<::testing::TestWithParam<int>> {};
 
 // A stream shorter than a block is counted on opening; a longer one is
 // estimated from the header (exactly, for FLAC) until its end.
@@ -580,10 +564,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, Counts,
 
 // --- The stream itself ---------------------------------------------------------
 
-class DecoderSourceFile : public ::testing::Test {
+class DecoderSourceFile : public NeedsTools<::testing::Test> {
  protected:
   void SetUp() override {
-    if (!ToolsAvailable()) GTEST_SKIP() << "needs the ffmpeg and sox programs";
+    NeedsTools::SetUp();
+    if (IsSkipped()) return;
     const Original o{22050, 2, 16, 60000};  // more than a block, and than FFmpeg reads at once
     samples_ = Sweep(o);
     expected_ = StandardMix(o, samples_);
