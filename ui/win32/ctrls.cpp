@@ -36,16 +36,7 @@ void EditCtrl::OnCommand(WORD code) {
 
 void StaticCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_STATICW, SS_LEFT)); }
 
-SIZE StaticCtrl::TextSize() const {
-  const std::wstring text = WideText();
-  HDC dc = GetDC(Handle());
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
-  RECT r{};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-  SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
-  return {r.right - r.left, r.bottom - r.top};
-}
+SIZE StaticCtrl::TextSize() const { return MeasureText(Handle(), WideText(), DT_SINGLELINE); }
 
 void GroupBoxCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_BUTTONW, BS_GROUPBOX)); }
 

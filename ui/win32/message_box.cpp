@@ -8,6 +8,7 @@
 #include "dialog_template.h"
 #include "dpi.h"
 #include "utf8_files.h"
+#include "wnd.h"
 
 namespace {
 
@@ -79,17 +80,6 @@ void Place(HWND control, int x, int y, int width, int height) {
   SetWindowPos(control, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-SIZE TextSize(HWND control, const std::wstring& text, int maxWidth) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  RECT r{0, 0, maxWidth, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
-            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return {r.right, r.bottom};
-}
-
 // Centred over the owner, or on the screen without one; within the work area.
 void Centre(HWND dlg, int width, int height) {
   RECT work, over;
@@ -122,7 +112,8 @@ void Layout(HWND dlg, OpenBox& box) {
     textLeft += iconSize + dpi.Scale(kIconGap);
   }
   HWND text = GetDlgItem(dlg, kTextId);
-  const SIZE textSize = TextSize(text, box.text, dpi.Scale(kMaxTextWidth));
+  const SIZE textSize = MeasureText(text, box.text, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS,
+                                    dpi.Scale(kMaxTextWidth));
   Place(text, textLeft, margin + std::max(0, (iconSize - static_cast<int>(textSize.cy)) / 2), textSize.cx,
         textSize.cy);
 

@@ -53,3 +53,13 @@ void Wnd::SetFont(HFONT font) {
 void Wnd::SetEnabled(bool enabled) {
   if (!IsWindowEnabled(FHandle) != !enabled) EnableWindow(FHandle, enabled);
 }
+
+SIZE MeasureText(HWND control, std::wstring_view text, UINT format, int maxWidth) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, maxWidth, 0};
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, DT_CALCRECT | format);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}

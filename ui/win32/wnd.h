@@ -19,6 +19,10 @@ struct CreateControlArgs {
   HFONT font = nullptr;
 };
 
+// The size `text` takes in `control`'s font, drawn with DrawTextW's `format`
+// (DT_CALCRECT added) within `maxWidth` pixels where it breaks lines.
+SIZE MeasureText(HWND control, std::wstring_view text, UINT format, int maxWidth = 0);
+
 class Wnd {
  public:
   Wnd() = default;
