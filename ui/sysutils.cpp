@@ -4,25 +4,19 @@
 #include <string>
 #include <system_error>
 
+#include "utf8_files.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path PathOf(std::string_view utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-}  // namespace
 
 bool FileExists(std::string_view path) {
   std::error_code ec;
-  fs::file_status status = fs::status(PathOf(path), ec);
+  fs::file_status status = fs::status(PathFromUtf8(path), ec);
   return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 bool DeleteFile(std::string_view path) {
   std::error_code ec;
-  fs::path p = PathOf(path);
+  fs::path p = PathFromUtf8(path);
   fs::file_status status = fs::symlink_status(p, ec);
   if (ec || !fs::exists(status) || fs::is_directory(status)) return false;
   constexpr fs::perms kAnyWrite =

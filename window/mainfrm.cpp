@@ -67,8 +67,7 @@ TModalResult Report(const Message& message) {
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  bool same = fs::equivalent(fs::path(std::u8string(a.begin(), a.end())),
-                             fs::path(std::u8string(b.begin(), b.end())), ec);
+  bool same = fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec);
   return !ec && same;
 }
 

@@ -32,6 +32,7 @@
 
 #include "forms.h"
 #include "services.h"
+#include "utf8_files.h"
 
 namespace {
 
@@ -370,17 +371,13 @@ std::string NativeFilter(const std::vector<FilterEntry>& entries) {
 }
 
 bool Shows(const FilterEntry& entry, const std::filesystem::path& path) {
-  std::u8string name = path.filename().u8string();
-  std::string plain(name.begin(), name.end());
+  const std::string plain = Utf8FromPath(path.filename());
   return std::any_of(entry.patterns.begin(), entry.patterns.end(), [&](const std::string& pattern) {
     return fnmatch(pattern.c_str(), plain.c_str(), 0) == 0;
   });
 }
 
-wxString WxPath(const std::filesystem::path& path) {
-  std::u8string text = path.u8string();
-  return Wx(std::string(text.begin(), text.end()));
-}
+wxString WxPath(const std::filesystem::path& path) { return Wx(Utf8FromPath(path)); }
 
 }  // namespace
 
@@ -469,7 +466,7 @@ class WxServices : public TServices {
     if (index >= 0) native.SetFilterIndex(index);
     if (!dialog.FileName().empty()) {
       const std::string& name = dialog.FileName();
-      auto path = std::filesystem::absolute(std::u8string(name.begin(), name.end()));
+      auto path = std::filesystem::absolute(PathFromUtf8(name));
       // GTK's open dialog drops its filter to show a file that the filter
       // hides; such a file only opens the dialog in its folder.
       if (save || index < 0 || Shows(filter[index], path))
