@@ -264,16 +264,3 @@ ConvResult ResampleStandard(Source& source, std::uint32_t rate, std::uint32_t fr
   return filter ? Interpolate<true>(frames, periodIn, progress, out, finish)
                 : Interpolate<false>(frames, periodIn, progress, out, finish);
 }
-
-// The same from a source that `makeSource` makes for the value type the
-// converter asks of it: 16-bit values where they pass through untouched.
-template <class MakeSource, class Out>
-ConvResult ResampleStandard(std::uint32_t rate, std::uint32_t frameCount, MakeSource makeSource,
-                            engine_io::FrameProgress& progress, Out& out) {
-  if (rate == kDeviceRate) {
-    auto source = makeSource(std::int16_t{});
-    return PassThrough(source, frameCount, progress, out);
-  }
-  auto source = makeSource(double{});
-  return ResampleStandard(source, rate, frameCount, progress, out);
-}

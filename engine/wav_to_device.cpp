@@ -20,8 +20,13 @@ ConvResult RunChain(std::FILE* input, const WavFormat& format, std::uint32_t fra
                     BlockWriter& writer, Log& log) {
   EncodingSink<Encoder> sink(encoder, writer);
   FrameProgress progress(log, frameCount);
-  auto source = [&]<class Value>(Value) { return WavFrameSource<Value>(input, format, frameCount); };
-  return ResampleStandard(format.sampleRate, frameCount, source, progress, sink);
+  // At the device's rate the 16-bit values pass through untouched.
+  if (format.sampleRate == kDeviceRate) {
+    WavFrameSource<std::int16_t> source(input, format, frameCount);
+    return PassThrough(source, frameCount, progress, sink);
+  }
+  WavFrameSource<double> source(input, format, frameCount);
+  return ResampleStandard(source, format.sampleRate, frameCount, progress, sink);
 }
 
 }  // namespace
