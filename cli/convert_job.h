@@ -7,13 +7,6 @@
 
 #include "options.h"
 
-struct JobSettings {
-  bool force = false;      // replace an existing output
-  bool strict = false;     // only the window's conversions
-  bool hq = false;         // libsoxr's rate converter towards a device
-  bool normalize = false;  // the loudest moment to -1 dBFS towards a device
-};
-
 struct JobOutcome {
   bool ok = false;
   std::string error;  // one line, when not ok

@@ -28,14 +28,13 @@ int Run(const std::vector<std::string>& args) {
   const Options& options = *parsed.options;
 
   InstallTempFileCleanup();
-  JobSettings settings{options.force, options.strict, options.hq, options.normalize};
   bool single = options.jobs.size() == 1;
   // One file shows the engine's own progress; several show one line each.
   // Where the output itself goes to standard output, the lines go to standard error.
   std::FILE* progress = single && options.jobs[0].output == kStandardStream ? stderr : stdout;
   std::FILE* log = single && !options.quiet ? progress : nullptr;
   bool allConverted = true;
-  RunJobs(options.jobs, settings, options.parallel, log, [&](std::size_t i, const JobOutcome& outcome) {
+  RunJobs(options.jobs, options.settings, options.parallel, log, [&](std::size_t i, const JobOutcome& outcome) {
     const Job& job = options.jobs[i];
     if (!outcome.ok) {
       allConverted = false;

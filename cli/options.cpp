@@ -56,12 +56,11 @@ struct Request {
   std::string directory;
   std::string to;
   std::string from;
-  bool strict = false;
-  bool changesChain = false;  // --hq or --normalize
+  JobSettings settings;
 };
 
 // Other formats are read where the standard ones are not asked for alone.
-bool ReadsOtherFormats(const Request& r) { return kHasMedia && !r.strict; }
+bool ReadsOtherFormats(const Request& r) { return kHasMedia && !r.settings.strict; }
 
 Kind InputKind(const Request& r, const std::string& input) {
   if (!r.from.empty()) return NamedKind(r.from);
@@ -93,7 +92,7 @@ Job MakeJob(const Request& r, const std::string& input, const Kind& from, const 
   const Kind& device = from.device ? from : to;
   Job job{input, std::move(output), to.device ? 0 : 1, device.name == "tr" ? dfTR62XX : dfMB17X,
           to.device || to.name == "wav" ? std::string() : to.name};
-  if (job.toWav && r.changesChain) throw UsageError("--hq and --normalize work on conversions towards tr or mb");
+  if (job.toWav && r.settings.ChangesChain()) throw UsageError("--hq and --normalize work on conversions towards tr or mb");
   if (job.output.empty()) {
     if (input == kStandardStream) throw UsageError("standard input has no name to make an output's from; name it with -o");
     job.output = job.toWav ? MakeAudioFileName(input, job.format.empty() ? "wav" : job.format, kPathStyle)
@@ -217,24 +216,24 @@ void Describe(CLI::App& app, Request& r, Options& o) {
                         n.find_first_not_of('0') != std::string::npos;
         return positive ? "" : "N must be a whole number from 1 up, not " + n;
       });
-  app.add_flag("-f,--force", o.force, "Replace existing outputs");
+  app.add_flag("-f,--force", o.settings.force, "Replace existing outputs");
   app.add_flag("-q,--quiet", o.quiet, "Print nothing on standard output");
-  app.add_flag("--strict", o.strict,
+  app.add_flag("--strict", o.settings.strict,
                "Convert only what msgwav-gui converts (WAV, TR62XX, MB17X files), and refuse\n"
                "everything else with its message");
-  app.add_flag("--hq", o.hq,
+  app.add_flag("--hq", o.settings.hq,
                "Towards a device, resample with libsoxr's very-high-quality filter instead of\n"
                "msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back.\n"
                "The bytes then differ from msgwav-gui's");
-  app.add_flag("--normalize", o.normalize,
+  app.add_flag("--normalize", o.settings.normalize,
                "Towards a device, raise or lower the level so that the loudest moment is at\n"
                "-1 dBFS (the input is read twice). The bytes then differ from msgwav-gui's");
 }
 
 // What the options ask of each other and of this build.
-void CheckOptions(const Options& o) {
-  const bool changesChain = o.hq || o.normalize;
-  if (o.strict && changesChain) throw UsageError("--strict gives msgwav-gui's bytes; it cannot go with --hq or --normalize");
+void CheckOptions(const JobSettings& settings) {
+  const bool changesChain = settings.ChangesChain();
+  if (settings.strict && changesChain) throw UsageError("--strict gives msgwav-gui's bytes; it cannot go with --hq or --normalize");
   if (!kHasMedia && changesChain) {
     throw UsageError("this msgwav is built without FFmpeg and libsoxr, so it has no --hq and no --normalize");
   }
@@ -261,15 +260,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
     request.hasOutput = app.count("--output") > 0;
-    request.strict = options.strict;
-    request.changesChain = options.hq || options.normalize;
+    request.settings = options.settings;
     request.files = ExpandWildcards(request.files);
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, app.exit(e, out, err) == 0 ? 0 : kUsageErrorStatus};
   }
   try {
-    CheckOptions(options);
-    if (options.strict && IsOtherFormat(request.to)) throw UsageError("--strict writes only wav, tr and mb");
+    CheckOptions(options.settings);
+    if (options.settings.strict && IsOtherFormat(request.to)) throw UsageError("--strict writes only wav, tr and mb");
     options.jobs = PlanJobs(request);
   } catch (const UsageError& e) {
     err << UsageText(e.text());

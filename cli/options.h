@@ -35,14 +35,22 @@ struct Job {
   bool operator==(const Job&) const = default;
 };
 
-struct Options {
-  std::vector<Job> jobs;
-  bool force = false;
-  bool quiet = false;
-  unsigned parallel = 1;
+// What every job of a command line is converted with.
+struct JobSettings {
+  bool force = false;      // replace an existing output
   bool strict = false;     // only what the window converts, to the window's bytes
   bool hq = false;         // libsoxr's rate converter towards a device
   bool normalize = false;  // the loudest moment to -1 dBFS towards a device
+
+  // Whether the chain towards a device differs from the window's.
+  bool ChangesChain() const { return hq || normalize; }
+};
+
+struct Options {
+  std::vector<Job> jobs;
+  JobSettings settings;
+  bool quiet = false;
+  unsigned parallel = 1;
 };
 
 // Whether this build reads and writes the other audio formats and has --hq.

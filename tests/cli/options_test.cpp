@@ -95,13 +95,13 @@ TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
 TEST(ParseCommandLine, ReadsTheSwitches) {
   Parsed plain = Parse({"a.wav", "b.tr"});
   ASSERT_TRUE(plain.result.options);
-  EXPECT_FALSE(plain.result.options->force);
+  EXPECT_FALSE(plain.result.options->settings.force);
   EXPECT_FALSE(plain.result.options->quiet);
   EXPECT_EQ(plain.result.options->parallel, std::max(1u, std::thread::hardware_concurrency()));
 
   Parsed set = Parse({"-f", "--quiet", "-j", "3", "a.wav", "b.tr"});
   ASSERT_TRUE(set.result.options);
-  EXPECT_TRUE(set.result.options->force);
+  EXPECT_TRUE(set.result.options->settings.force);
   EXPECT_TRUE(set.result.options->quiet);
   EXPECT_EQ(set.result.options->parallel, 3u);
 }
