@@ -121,15 +121,11 @@ class LabelPeer : public WndPeer<StaticCtrl> {
 };
 
 // A frame with its items as radio buttons inside, filled column by column.
-class RadioGroupPeer : public ControlPeer {
+class RadioGroupPeer : public WndPeer<GroupBoxCtrl> {
  public:
   RadioGroupPeer(TRadioGroup& group, const FormSurface& surface, POINT origin, int& nextId)
-      : ControlPeer(group, surface, origin), FGroup(group) {
-    FBox.Create({.parent = surface.window,
-                 .bounds = Bounds(),
-                 .id = nextId++,
-                 .text = group.Caption(),
-                 .font = surface.font});
+      : WndPeer(group, surface, origin), FGroup(group) {
+    FWnd.Create(Args(nextId++));
     const int count = static_cast<int>(group.Items().size());
     for (int i = 0; i < count; ++i) {
       auto& item = *FItems.emplace_back(std::make_unique<RadioButtonCtrl>());
@@ -144,14 +140,10 @@ class RadioGroupPeer : public ControlPeer {
       };
     }
   }
-  HWND Handle() const override { return FBox.Handle(); }
 
  protected:
   void Apply(TControl& control) override {
-    FBox.SetFont(Surface().font);
-    FBox.SetText(control.Caption());
-    FBox.SetEnabled(control.Enabled());
-    FBox.SetBounds(Bounds());
+    WndPeer::Apply(control);
     for (int i = 0; i < static_cast<int>(FItems.size()); ++i) {
       RadioButtonCtrl& item = *FItems[i];
       item.SetFont(Surface().font);
@@ -162,7 +154,7 @@ class RadioGroupPeer : public ControlPeer {
     }
   }
   void ForgetWindows() override {
-    FBox.Forget();
+    WndPeer::ForgetWindows();
     for (auto& item : FItems) item->Forget();
   }
 
@@ -184,17 +176,16 @@ class RadioGroupPeer : public ControlPeer {
   }
 
   int CaptionHeight() const {
-    HDC dc = GetDC(FBox.Handle());
+    HDC dc = GetDC(FWnd.Handle());
     HGDIOBJ old = SelectObject(dc, Surface().font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    ReleaseDC(FBox.Handle(), dc);
+    ReleaseDC(FWnd.Handle(), dc);
     return metrics.tmHeight;
   }
 
   TRadioGroup& FGroup;
-  GroupBoxCtrl FBox;
   std::vector<std::unique_ptr<RadioButtonCtrl>> FItems;
 };
 
