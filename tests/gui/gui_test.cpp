@@ -147,27 +147,25 @@ class ExpectFilterKept : public wxExpectModalBase<wxFileDialog, ExpectFilterKept
 };
 
 // The filters of each mode as given to GTK, whose patterns, unlike the
-// platform's, heed case and take "*.*" to need a dot; and the first entry's name.
+// platform's, heed case and take "*.*" to need a dot.
 struct ModeFilters {
   const char* open;
   const char* save;
-  const char* openFirst;
-  const char* saveFirst;
 };
 
 const char* const kWavGtk = "Файлы WAV(*.wav)|*.[Ww][Aa][Vv]";
 const char* const kTrGtk = "Файлы сообщений TR62XX (*.tr)|*.[Tt][Rr]|Все файлы (*.*)|*";
 const char* const kMbGtk = "Файлы сообщений MB17X (*.mb)|*.[Mm][Bb]|Все файлы (*.*)|*";
-const char* const kWavName = "Файлы WAV(*.wav)";
-const char* const kTrName = "Файлы сообщений TR62XX (*.tr)";
-const char* const kMbName = "Файлы сообщений MB17X (*.mb)";
 
 const ModeFilters kModeFilters[] = {
-    {kWavGtk, kTrGtk, kWavName, kTrName},
-    {kTrGtk, kWavGtk, kTrName, kWavName},
-    {kWavGtk, kMbGtk, kWavName, kMbName},
-    {kMbGtk, kWavGtk, kMbName, kWavName},
+    {kWavGtk, kTrGtk},
+    {kTrGtk, kWavGtk},
+    {kWavGtk, kMbGtk},
+    {kMbGtk, kWavGtk},
 };
+
+// The name of a filter's first entry, which the dialog opens on.
+std::string FirstEntryName(const std::string& filter) { return filter.substr(0, filter.find('|')); }
 
 class GuiTest : public ::testing::Test {
  protected:
@@ -349,7 +347,7 @@ TEST_P(DialogFilterTest, ADialogShowsItsModesFirstFilterAfterAFileOfAnotherMode)
                 ExpectFile(save, save ? first.save : first.open, "", dir / (std::string("a") + kind)));
   form->rg_Mode->SetItemIndex(to);
   const ModeFilters& second = kModeFilters[to];
-  wxTEST_DIALOG(Click(browse), ExpectFilterKept(save ? second.saveFirst : second.openFirst));
+  wxTEST_DIALOG(Click(browse), ExpectFilterKept(FirstEntryName(save ? second.save : second.open)));
 }
 
 std::vector<ModeSwitch> AllModeSwitches() {
