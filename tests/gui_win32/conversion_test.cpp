@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const wchar_t* kDialogClass = L"#32770";
 // The file dialogs' controls, by the ids of the system's template.
 constexpr int kFileTypes = 0x470;      // cmb1
 constexpr int kFileNameCombo = 0x47C;  // cmb13, as on Windows
@@ -82,7 +81,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
 
   RunWhile([&] {
     desk::Click(Handle(form->btn_Infile));
-    HWND open = desk::WaitForWindow(kDialogClass, "Открыть конфигурацию");
+    HWND open = desk::WaitForWindow(desk::kDialogClass, "Открыть конфигурацию");
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(GetWindow(open, GW_OWNER), window);
     EXPECT_EQ(FirstFileType(open), "Файлы WAV(*.wav)");
@@ -93,7 +92,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     EXPECT_EQ(desk::Text(outputField), dir / "Привет_мир.tr");
 
     desk::Click(Handle(form->btn_Outfile));
-    HWND save = desk::WaitForWindow(kDialogClass, "Сохранить конфигурацию");
+    HWND save = desk::WaitForWindow(desk::kDialogClass, "Сохранить конфигурацию");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(FirstFileType(save), "Файлы сообщений TR62XX (*.tr)");
     EXPECT_EQ(desk::Text(FileNameField(save)), "Привет_мир.tr");  // the proposal, in its folder
@@ -103,7 +102,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     EXPECT_TRUE(desk::WaitUntil([&] { return desk::Text(outputField) == dir / "Выбранный.tr"; }));
 
     desk::Click(convert);
-    HWND done = desk::WaitForWindow(kDialogClass, "Information");
+    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
     ASSERT_NE(done, nullptr);
     EXPECT_FALSE(IsWindowEnabled(window));
     const Box success = Read(done);
@@ -117,7 +116,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
 
     // Again: the output is there now. Esc answers No.
     desk::Click(convert);
-    HWND question = desk::WaitForWindow(kDialogClass, "Confirm");
+    HWND question = desk::WaitForWindow(desk::kDialogClass, "Confirm");
     ASSERT_NE(question, nullptr);
     const Box confirm = Read(question);
     EXPECT_EQ(confirm.text, "Файл " + dir / "Выбранный.tr" + " уже существует. Заменить?");

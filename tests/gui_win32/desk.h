@@ -11,6 +11,9 @@
 
 namespace desk {
 
+// The class of dialog boxes: the file dialogs' and the message boxes'.
+inline constexpr const wchar_t* kDialogClass = L"#32770";
+
 // A visible top-level window of process `pid` with this class and title,
 // once one is there; nullptr if none comes within a few seconds.
 HWND WaitForWindow(const wchar_t* className, const std::string& title, DWORD pid = GetCurrentProcessId());

@@ -15,6 +15,7 @@
 #include "desk.h"
 #include "scratch_dir.h"
 #include "utf8_files.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ProgramTest : public ::testing::Test {
                         cwd.empty() ? nullptr : directory.c_str(), &startup, &FProcess))
       return nullptr;
     WaitForInputIdle(FProcess.hProcess, 10000);
-    return desk::WaitForWindow(L"MsgwavForm", "Конвертор WAV - ORVIX TR62XX/MB17X", FProcess.dwProcessId);
+    return desk::WaitForWindow(L"MsgwavForm", kFormTitle, FProcess.dwProcessId);
   }
 
   // The exit status once the program has ended within a few seconds; -1 if it has not.

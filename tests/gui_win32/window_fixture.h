@@ -11,6 +11,9 @@
 #include "mainfrm.h"
 #include "win32_backend.h"
 
+// The form's caption, as the window shows it.
+inline constexpr const char* kFormTitle = "Конвертор WAV - ORVIX TR62XX/MB17X";
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   Win32WindowTest();

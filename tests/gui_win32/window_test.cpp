@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr const char* kTitle = "Конвертор WAV - ORVIX TR62XX/MB17X";
-constexpr const wchar_t* kDialogClass = L"#32770";
-
 struct LayoutRow {
   const char* name;
   const wchar_t* className;
@@ -31,7 +28,7 @@ struct LayoutRow {
 
 TEST_F(Win32WindowTest, EachControlStandsAsTheLayoutSays) {
   EXPECT_EQ(desk::ClassName(window), L"MsgwavForm");
-  EXPECT_EQ(desk::Text(window), kTitle);
+  EXPECT_EQ(desk::Text(window), kFormTitle);
   RECT outer;
   GetWindowRect(window, &outer);
   EXPECT_EQ(outer.left, Scale(246));
@@ -209,7 +206,7 @@ TEST_F(Win32WindowTest, EnterPressesConvertFromAFieldAndTheFocusedButtonOnIt) {
     desk::Keys({VK_TAB, VK_TAB, VK_TAB});
     ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Handle(form->edt_Infile); }));
     desk::Keys({VK_RETURN});
-    HWND box = desk::WaitForWindow(kDialogClass, "Error");
+    HWND box = desk::WaitForWindow(desk::kDialogClass, "Error");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(IsWindowEnabled(window));
     desk::Keys({VK_RETURN});
