@@ -5,17 +5,9 @@
 #include "vector_clones.h"
 
 VECTOR_CLONES
-void InterpolateBatch(Batch& batch, double periodIn) {
-  for (int i = 0; i < batch.size; ++i) {
-    double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;  // weight of earlierValue
-    batch.samples[i] = ToSample((1 - e) * batch.values[i][1] + e * batch.values[i][0]);
-  }
-}
-
-VECTOR_CLONES
 void InterpolateValues(const Batch& batch, double periodIn, double* values) {
   for (int i = 0; i < batch.size; ++i) {
-    double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;
+    double e = (batch.clockIn[i] - batch.clockOut[i]) / periodIn;  // weight of the earlier value
     values[i] = (1 - e) * batch.values[i][1] + e * batch.values[i][0];
   }
 }

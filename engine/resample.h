@@ -96,9 +96,7 @@ struct Batch {
 // 17 raw values ending at the later one; window[n - origin] holds frame n.
 void FilterBatch(const FirRow& row, const double* window, std::int64_t origin, Batch& batch);
 
-// Each sample of the batch, saturated and truncated.
-void InterpolateBatch(Batch& batch, double periodIn);
-// The same values before saturation, for another finish.
+// Each sample's value between its two frames, before the finish saturates it.
 void InterpolateValues(const Batch& batch, double periodIn, double* values);
 
 // Keeps the raw values the filter reaches back to and hands out the values
@@ -237,13 +235,9 @@ ConvResult Interpolate(FrameWindow<Source>& frames, double periodIn, engine_io::
       // The samples beyond the newest frame come again with the next block.
       if (batch.size < kBatch) clockOut = batch.clockOut[batch.size];
       frames.template Values<Filtered>(batch);
-      if constexpr (std::is_same_v<std::decay_t<Finish>, Truncate>) {
-        InterpolateBatch(batch, periodIn);
-      } else {
-        double values[kBatch];
-        InterpolateValues(batch, periodIn, values);
-        finish(values, batch.size, batch.samples);
-      }
+      double values[kBatch];
+      InterpolateValues(batch, periodIn, values);
+      finish(values, batch.size, batch.samples);
       out(batch.samples, batch.size);
     } while (batch.size == kBatch);
     // A full disk stops the work within a block, whatever the input claims.
