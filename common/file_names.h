@@ -1,32 +1,11 @@
-// Splitting paths and proposing output names. Shared by the window and the
-// command line so that both propose the same file.
+// Proposing output names. Shared by the window and the command line so that
+// both propose the same file.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Which characters end a path's directory part.
-enum class PathStyle {
-  Posix,            // "/"
-  Windows,          // "\" and ":", as the window splits paths
-  WindowsAnySlash,  // "\", "/" and ":", as Windows itself reads a path
-};
-
-#ifdef _WIN32
-inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
-#else
-inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
-#endif
-
-// What follows the last separator; the whole path when there is none.
-std::string ExtractFileName(std::string_view path, PathStyle style = kNativePathStyle);
-
-// Everything up to and including the last separator; empty when there is none.
-std::string ExtractFilePath(std::string_view path, PathStyle style = kNativePathStyle);
-
-// What follows the file name's last ".", with A-Z made a-z; empty when there
-// is no dot.
-std::string LowerExtension(std::string_view path, PathStyle style = kNativePathStyle);
+#include "paths.h"
 
 // Same directory, base name without its last extension cut to 12 characters,
 // blanks, control characters and "?" made "_", then ".tr" (dfTR62XX) or ".mb".

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // ExtractFileName and ExtractFilePath: the rule the command line uses too.
-#include "file_names.h"
+#include "paths.h"
 
 #ifdef DeleteFile
 #undef DeleteFile  // windows.h makes it a macro

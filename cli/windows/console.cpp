@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "file_names.h"
+#include "paths.h"
 #include "utf8_files.h"
 
 namespace {

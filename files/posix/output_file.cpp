@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "file_names.h"
+#include "paths.h"
 
 namespace {
 
