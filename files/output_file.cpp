@@ -17,14 +17,27 @@ CommitResult OutputFile::Commit() {
   // Without it a crash soon after the move could leave an empty file where
   // the old one was. A new file has nothing to lose, and skipping the wait
   // for the disk keeps batches fast.
-  if (written && existing_) written = output_file_system::WaitForDisk(stream);
+  if (written && durable_) written = output_file_system::WaitForDisk(stream);
+  // Some file systems report a failed write only when the file is closed.
   written = std::fclose(stream) == 0 && written;
   if (temp_.path().empty()) return written ? CommitResult::Done : CommitResult::WriteFailed;
-  CommitResult result = written ? output_file_system::MoveIntoPlace(temp_.path(), finalPath_, replace_, existing_)
-                                : CommitResult::WriteFailed;
+  if (!written) {
+    Discard();
+    return CommitResult::WriteFailed;
+  }
+  return MoveIntoPlace(replace_);
+}
+
+CommitResult OutputFile::CommitReplacing() {
+  if (temp_.path().empty()) return CommitResult::WriteFailed;
+  return MoveIntoPlace(true);
+}
+
+CommitResult OutputFile::MoveIntoPlace(bool replace) {
+  CommitResult result = output_file_system::MoveIntoPlace(temp_.path(), finalPath_, replace, durable_);
   if (result == CommitResult::Done) {
     temp_.Forget();
-  } else {
+  } else if (result != CommitResult::OutputExists) {
     Discard();
   }
   return result;

@@ -1,6 +1,8 @@
 // Where a conversion writes: a temporary file beside the output that takes
 // its place only once complete, or, for an output that is no regular file (a
-// FIFO, a device), that file itself. posix/ and windows/ each implement it.
+// FIFO, a device), that file itself. Every front end writes its outputs so,
+// and a failed conversion leaves no new file and the old one as it was.
+// posix/ and windows/ each implement the system's part.
 #pragma once
 
 #include <cstdio>
@@ -19,9 +21,9 @@ enum class CommitResult {
 namespace output_file_system {
 // Waits until what was written to `stream` is on the disk; false when that fails.
 bool WaitForDisk(std::FILE* stream);
-// Without `replace`, a file that is at `to` stays as it is. `existing`: the
+// Without `replace`, a file that is at `to` stays as it is. `durable`: the
 // move itself must be on the disk before it counts as done.
-CommitResult MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool existing);
+CommitResult MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool durable);
 }  // namespace output_file_system
 
 class OutputFile {
@@ -31,25 +33,30 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();  // discards what was not committed
 
-  // `path` must name no directory. `existing`: a file is there now, and must
-  // survive a crash that comes right after it is replaced. `replace`: the
-  // commit may replace a file at `path`; without it, a file found there stays
-  // as it is. False when the file cannot be created or opened.
-  bool OpenReplacing(const std::string& path, bool existing, bool replace);
+  // `path` must name no directory. `durable`: what is written must be on the
+  // disk before it takes another file's place, so that a crash right after
+  // leaves neither file lost; a file replaced keeps its permissions.
+  // `replace`: the commit may replace a file at `path`; without it, a file
+  // found there stays as it is. False when the file cannot be created.
+  bool OpenReplacing(const std::string& path, bool durable, bool replace);
   bool OpenDirect(const std::string& path);
 
   std::FILE* stream() const { return stream_; }
 
   // Puts everything written in place. Unless Done, nothing was put in place
-  // and a file already there is unchanged.
+  // and a file already there is unchanged. After OutputExists what was
+  // written is kept for CommitReplacing(), until this object ends.
   CommitResult Commit();
+  // After Commit() found a file in the way: puts what was written in its place.
+  CommitResult CommitReplacing();
 
  private:
   void Discard();
+  CommitResult MoveIntoPlace(bool replace);
 
   std::FILE* stream_ = nullptr;
   std::string finalPath_;
-  bool existing_ = false;
+  bool durable_ = false;
   bool replace_ = false;
   TempFile temp_;
 };

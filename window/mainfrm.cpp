@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "file_names.h"
+#include "file_status.h"
 #include "mainfrm_layout.h"
 #include "messages.h"
+#include "output_file.h"
 #include "sysutils.h"
 #include "utf8_files.h"
 
@@ -63,12 +66,36 @@ TModalResult Report(const Message& message) {
   return mrNone;
 }
 
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 // Opening the output for writing would empty the input: compare the files, not the spellings.
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
   bool same = fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec);
   return !ec && same;
+}
+
+// A directory, and a file that the user may not write, cannot be opened as
+// the output; a device or a pipe is written directly.
+bool OpenOutput(OutputFile& out, const std::string& path, bool replace) {
+  const FileStatus status = StatusOf(path);
+  switch (status.kind) {
+    case FileKind::Directory:
+      return false;
+    case FileKind::Other:
+      return out.OpenDirect(path);
+    case FileKind::Regular:
+      if (!status.writable) return false;
+      [[fallthrough]];
+    case FileKind::Missing:
+      break;
+  }
+  // Every conversion waits for the disk before it takes a file's place: one
+  // file at a time, the wait goes unnoticed.
+  return out.OpenReplacing(path, /*durable=*/true, replace);
 }
 
 const std::vector<TPublishedMethod>& PublishedMethods() {
@@ -127,8 +154,10 @@ void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& 
 
 void TForm1::TakeInput(const std::string& path) {
   edt_Infile->SetText(path);
-  if (!edt_Outfile->Text().empty()) return;
-  edt_Outfile->SetText(ProposedOutput(edt_Infile->Text(), FToWav, FDevice));
+  const std::string& output = edt_Outfile->Text();
+  if (!output.empty() && output != FProposedOutput) return;
+  FProposedOutput = ProposedOutput(edt_Infile->Text(), FToWav, FDevice);
+  edt_Outfile->SetText(FProposedOutput);
 }
 
 void TForm1::btn_OutfileClick(TObject* /*Sender*/) {
@@ -136,6 +165,7 @@ void TForm1::btn_OutfileClick(TObject* /*Sender*/) {
   if (!edt_Infile->Text().empty())
     SaveDialog->SetFileName(ProposedOutput(edt_Infile->Text(), FToWav, FDevice));
   if (!SaveDialog->Execute()) return;
+  FProposedOutput.clear();  // chosen, even where it is the proposal
   edt_Outfile->SetText(SaveDialog->FileName());
 }
 
@@ -151,31 +181,41 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
     Report(SameFileMessage(output));
     return;
   }
-  if (FileExists(output)) {
-    if (Report(OutputExistsMessage(output)) != mrYes) return;
-    DeleteFile(output);  // one that stays makes the opening below fail
-  }
+  const bool replace = FileExists(output);
+  if (replace && Report(OutputExistsMessage(output)) != mrYes) return;
 
-  std::FILE* in = OpenFile(input, "rb");
+  std::unique_ptr<std::FILE, FileCloser> in(OpenFile(input, "rb"));
   if (!in) {
     Report(CannotOpenMessage(input));
     return;
   }
-  std::FILE* out = OpenFile(output, "wb");
-  if (!out) {
-    std::fclose(in);
+  // Written beside the output, which stays as it is until the conversion is
+  // complete: a failure must not cost the file the user agreed to replace.
+  OutputFile out;
+  if (!OpenOutput(out, output, replace)) {
     Report(CannotOpenMessage(output));
     return;
   }
 
   TCursor saved = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  int result = ConvertFile(in, out, FToWav ? 1 : 0, FDevice);
+  int result = ConvertFile(in.get(), out.stream(), FToWav ? 1 : 0, FDevice);
   Screen->SetCursor(saved);
 
-  std::fclose(in);
-  std::fclose(out);
-  Report(ResultMessage(result, input, output));
+  if (result == convOk && std::ferror(in.get())) result = convReadError;
+  in.reset();
+  Message message = ResultMessage(result, input, output);
+  if (message.kind == MessageKind::Success) {
+    CommitResult committed = out.Commit();
+    // A file that another program made there meanwhile was never asked about.
+    if (committed == CommitResult::OutputExists) {
+      if (Report(OutputExistsMessage(output)) != mrYes) return;
+      committed = out.CommitReplacing();
+    }
+    if (committed == CommitResult::OutputInUse) message = CannotOpenMessage(output);
+    if (committed == CommitResult::WriteFailed) message = ResultMessage(convWriteError, input, output);
+  }
+  Report(message);
 }
 
 void TForm1::btn_ExitClick(TObject* /*Sender*/) { Close(); }

@@ -38,6 +38,10 @@ class TForm1 : public TForm {
  private:
   bool FToWav;  // true: device message file -> WAV
   DeviceFormat FDevice;
+  // The output name the window last proposed: while the field still holds
+  // it, the user has neither typed nor chosen one, and the next input gets a
+  // proposal of its own.
+  std::string FProposedOutput;
 
   // The input, set as the input browse button sets the file it was given.
   void TakeInput(const std::string& path);

@@ -1,5 +1,6 @@
 #include "file_status.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,8 @@ FileStatus StatusOf(const std::string& path) {
   FileKind kind = S_ISDIR(st.st_mode)   ? FileKind::Directory
                   : S_ISREG(st.st_mode) ? FileKind::Regular
                                         : FileKind::Other;
-  return {kind, FileId{st.st_dev, st.st_ino}, access(path.c_str(), W_OK) == 0};
+  // The effective ids, which opening the file would be checked against.
+  return {kind, FileId{st.st_dev, st.st_ino}, faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0};
 }
 
 std::string ComparablePath(const std::string& path) {

@@ -34,7 +34,7 @@ std::string ReplacedPath(const std::string& output) {
 }  // namespace
 
 CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, const std::string& toPath, bool replace,
-                                               bool /*existing*/) {
+                                               bool /*durable*/) {
   const char* from = fromPath.c_str();
   const char* to = toPath.c_str();
   if (replace) return std::rename(from, to) == 0 ? CommitResult::Done : CommitResult::WriteFailed;
@@ -58,13 +58,13 @@ CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, cons
 
 bool output_file_system::WaitForDisk(std::FILE* stream) { return fsync(fileno(stream)) == 0 || errno == EINVAL; }
 
-bool OutputFile::OpenReplacing(const std::string& path, bool existing, bool replace) {
+bool OutputFile::OpenReplacing(const std::string& path, bool durable, bool replace) {
   finalPath_ = ReplacedPath(path);
-  existing_ = existing;
+  durable_ = durable;
   replace_ = replace;
   // A replaced file keeps its permission bits.
   struct stat old;
-  mode_t mode = existing && stat(finalPath_.c_str(), &old) == 0 ? old.st_mode & 07777 : kNewFileMode;
+  mode_t mode = durable && stat(finalPath_.c_str(), &old) == 0 ? old.st_mode & 07777 : kNewFileMode;
   stream_ = temp_.Create(ExtractFilePath(finalPath_, PathStyle::Posix) + "." +
                          ExtractFileName(finalPath_, PathStyle::Posix) + ".XXXXXX");
   if (stream_ != nullptr && fchmod(fileno(stream_), mode) != 0) Discard();

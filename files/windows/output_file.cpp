@@ -20,9 +20,9 @@ bool HeldOpen(const std::wstring& path) {
 
 }  // namespace
 
-CommitResult output_file_system::MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool existing) {
+CommitResult output_file_system::MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool durable) {
   std::wstring target = Widen(to);
-  DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (existing ? MOVEFILE_WRITE_THROUGH : 0);
+  DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExW(Widen(from).c_str(), target.c_str(), flags)) return CommitResult::Done;
   switch (GetLastError()) {
     case ERROR_ALREADY_EXISTS:
@@ -43,9 +43,9 @@ bool output_file_system::WaitForDisk(std::FILE* stream) {
   return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
 }
 
-bool OutputFile::OpenReplacing(const std::string& path, bool existing, bool replace) {
+bool OutputFile::OpenReplacing(const std::string& path, bool durable, bool replace) {
   finalPath_ = path;
-  existing_ = existing;
+  durable_ = durable;
   replace_ = replace;
   constexpr PathStyle kStyle = PathStyle::WindowsAnySlash;
   stream_ = temp_.Create(ExtractFilePath(path, kStyle) + "." + ExtractFileName(path, kStyle) + ".XXXXXX");

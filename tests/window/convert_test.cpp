@@ -1,6 +1,15 @@
 // The convert command: its checks, its question, its messages and the files
 // it leaves.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 #include "messages.h"
 #include "window_fixture.h"
@@ -114,7 +123,7 @@ TEST_F(ConvertTest, AReadOnlyOutputConfirmedWithYesSurvivesAndCannotBeOpened) {
 
 // A file's owner can always read it on Windows.
 #ifndef _WIN32
-TEST_F(ConvertTest, AnUnreadableInputIsReportedAfterTheConfirmedOutputWasDeleted) {
+TEST_F(ConvertTest, AnUnreadableInputIsReportedAndTheConfirmedOutputStays) {
   WriteFile(Dir() + "in.wav", Wav());
   WriteFile(Dir() + "out.tr", "old");
   SetMode(Dir(), 0777);
@@ -128,7 +137,7 @@ TEST_F(ConvertTest, AnUnreadableInputIsReportedAfterTheConfirmedOutputWasDeleted
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
                          "Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
                          "Error [OK] Не удается открыть файл " + Dir() + "in.wav."}));
-  EXPECT_FALSE(fs::exists(Dir() + "out.tr"));
+  EXPECT_EQ(ReadFile(Dir() + "out.tr"), "old");
 }
 #endif
 
@@ -142,16 +151,29 @@ void PrintTo(const FailureRow& row, std::ostream* os) { *os << row.name; }
 
 class EngineFailureTest : public ConvertTest, public ::testing::WithParamInterface<FailureRow> {};
 
-// After the conversion only the file name part is shown, and the output
-// stays behind, empty when the input's header failed.
-TEST_P(EngineFailureTest, IsReportedWithTheFileNameAndLeavesAnEmptyOutput) {
+// After the conversion only the file name part is shown. No new file is left
+// behind, and an existing output that the user agreed to replace keeps every
+// byte: the conversion failed before anything took its place.
+TEST_P(EngineFailureTest, IsReportedWithTheFileNameAndLosesNoFile) {
   const FailureRow& row = GetParam();
   fs::create_directory(Dir() + "my.dir");
-  WriteFile(Dir() + NativePath("my.dir/in put.wav"), row.input);
-  Convert(Dir() + NativePath("my.dir/in put.wav"), Dir() + "out.tr");
+  const std::string input = Dir() + NativePath("my.dir/in put.wav");
+  WriteFile(input, row.input);
+  const std::vector<std::string> before = Listing();
+
+  Convert(input, Dir() + "out.tr");
   EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("Error [OK] ") + row.message});
-  EXPECT_TRUE(fs::exists(Dir() + "out.tr"));
-  EXPECT_EQ(ReadFile(Dir() + "out.tr"), "");
+  EXPECT_EQ(Listing(), before);
+
+  const std::string greeting(12000, '\x5A');
+  WriteFile(Dir() + "out.tr", greeting);
+  ui.ClearRecords();
+  ui.Answer(mrYes);
+  Press(form->btn_Convert);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
+                                                std::string("Error [OK] ") + row.message}));
+  EXPECT_EQ(ReadFile(Dir() + "out.tr"), greeting);
+  EXPECT_EQ(Listing().size(), before.size() + 1);
 }
 
 std::string WithFormatTag(std::string wav, char tag) {
@@ -189,5 +211,71 @@ TEST_F(ConvertTest, ConvertsFromTheDeviceToA16BitWav) {
   EXPECT_EQ(wav.substr(44), std::string("\x08\x00\x08\x00", 4));
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Information [OK] Преобразование выполнено."});
 }
+
+#ifdef __linux__
+// A small file system at `dir` that only this process sees: a mount namespace
+// of its own, inside a user namespace of its own where it is not root.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& dir, std::size_t bytes) : FDir(dir) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (uid != 0) {
+      if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        Fail("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
+        return;
+      }
+      std::ofstream("/proc/self/setgroups") << "deny";
+      std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+      std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    } else if (unshare(CLONE_NEWNS) != 0) {
+      Fail("unshare(CLONE_NEWNS)");
+      return;
+    }
+    const std::string size = "size=" + std::to_string(bytes);
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      Fail("making / private");
+    } else if (mount("tmpfs", dir.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+      Fail("mounting a tmpfs");
+    } else {
+      FMounted = true;
+    }
+  }
+  ~SmallDisk() {
+    if (FMounted) umount2(FDir.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return FMounted; }
+  const std::string& Why() const { return FWhy; }
+
+ private:
+  void Fail(const char* what) { FWhy = std::string(what) + " failed: " + std::strerror(errno); }
+
+  std::string FDir;
+  bool FMounted = false;
+  std::string FWhy;
+};
+
+TEST_F(ConvertTest, AFullDiskIsAWriteErrorAndTheReplacedFileKeepsEveryByte) {
+  const std::string disk = Dir() + "disk";
+  fs::create_directory(disk);
+  SmallDisk small(disk, 64 * 1024);
+  if (!small.Mounted()) GTEST_SKIP() << "no tmpfs of this test's own: " << small.Why();
+  const std::string keep = disk + "/keep.mb";
+  const std::string greeting(12000, '\xD5');
+  WriteFile(keep, greeting);
+  // Ten seconds: 80000 bytes of A-law, more than is left on the disk.
+  WriteFile(Dir() + "long.wav", WavFile(1, 8000, std::vector<std::int16_t>(80000, 1000)));
+
+  SelectMode(2);
+  ui.Answer(mrYes);
+  Convert(Dir() + "long.wav", keep);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Confirm [Yes No] Файл " + keep + " уже существует. Заменить?",
+                                                "Error [OK] Ошибка записи в файл keep.mb."}));
+  EXPECT_EQ(ReadFile(keep), greeting);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(disk)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"keep.mb"});
+}
+#endif
 
 }  // namespace

@@ -35,7 +35,54 @@ INSTANTIATE_TEST_SUITE_P(
       return "Item" + std::to_string(info.param.item) + "Case" + std::to_string(info.index);
     });
 
-TEST_F(WindowTest, ChoosingAnInputNeverReplacesAnOutputAlreadyThere) {
+// What the user did to the output field after a first input was chosen.
+enum class OutputBy { Proposal, Typing, SaveDialog, SaveDialogTakingTheProposal };
+
+struct NextInputRow {
+  const char* name;
+  OutputBy by;
+  const char* output;  // the field after the next input is chosen
+};
+
+class NextInputTest : public WindowTest, public ::testing::WithParamInterface<NextInputRow> {};
+
+// Only the window's own proposal gives way to the next input's; a name the
+// user typed or chose stays, also one typed before any input.
+TEST_P(NextInputTest, ReplacesOnlyTheProposalOfThePreviousInput) {
+  const NextInputRow& row = GetParam();
+  ui.ChooseFile(NativePath("/rec/greeting.wav"));
+  Press(form->btn_Infile);
+  ASSERT_EQ(form->edt_Outfile->Text(), NativePath("/rec/greeting.tr"));
+  switch (row.by) {
+    case OutputBy::Proposal:
+      break;
+    case OutputBy::Typing:
+      Type(form->edt_Outfile, NativePath("/keep/me.tr"));
+      break;
+    case OutputBy::SaveDialog:
+      ui.ChooseFile(NativePath("/keep/me.tr"));
+      Press(form->btn_Outfile);
+      break;
+    case OutputBy::SaveDialogTakingTheProposal:
+      ui.ChooseFile(NativePath("/rec/greeting.tr"));
+      Press(form->btn_Outfile);
+      break;
+  }
+  ui.ChooseFile(NativePath("/rec/memo.wav"));
+  Press(form->btn_Infile);
+  EXPECT_EQ(form->edt_Infile->Text(), NativePath("/rec/memo.wav"));
+  EXPECT_EQ(form->edt_Outfile->Text(), NativePath(row.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, NextInputTest,
+    ::testing::Values(NextInputRow{"Proposed", OutputBy::Proposal, "/rec/memo.tr"},
+                      NextInputRow{"Typed", OutputBy::Typing, "/keep/me.tr"},
+                      NextInputRow{"Chosen", OutputBy::SaveDialog, "/keep/me.tr"},
+                      NextInputRow{"ChosenAsProposed", OutputBy::SaveDialogTakingTheProposal, "/rec/greeting.tr"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ChoosingAnInputNeverReplacesAnOutputTypedBeforeIt) {
   Type(form->edt_Outfile, "/keep/me.tr");
   ui.ChooseFile("/rec/memo.wav");
   Press(form->btn_Infile);

@@ -59,6 +59,15 @@ std::string WindowTest::ReadFile(const std::string& path) const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> WindowTest::Listing() {
+  Dir();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(PathFromUtf8(FScratch->path())))
+    names.push_back(Utf8FromPath(entry.path()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool WindowTest::ReadOnlyFilesHold() {
   const std::string probe = Dir() + "read-only probe";
   WriteFile(probe, "x");

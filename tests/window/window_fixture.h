@@ -32,6 +32,8 @@ class WindowTest : public ::testing::Test {
   // False when this user may replace a read-only file, as root may under Wine.
   bool ReadOnlyFilesHold();
   std::string ReadFile(const std::string& path) const;
+  // Every entry of Dir() and below it, hidden ones included, sorted.
+  std::vector<std::string> Listing();
 
   THeadlessServices ui;
   TApplication app;
