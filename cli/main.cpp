@@ -1,5 +1,6 @@
 // msgwav: converts voice message files from the command line.
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,15 +10,22 @@
 #include "convert_job.h"
 #include "options.h"
 #include "temp_files.h"
+#include "utf8_files.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-
-#include "utf8_files.h"
 #endif
 
 namespace {
+
+// The directory and those above it, as "mkdir -p" makes them.
+bool MakeDirectory(const std::string& path, std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(PathFromUtf8(path), error);
+  if (error) why = error.message();
+  return !error;
+}
 
 int Run(const std::vector<std::string>& args) {
   std::ostringstream out, err;
@@ -27,6 +35,10 @@ int Run(const std::vector<std::string>& args) {
   if (!parsed.options) return parsed.exitStatus;
   const Options& options = *parsed.options;
 
+  if (std::string why; !options.directory.empty() && !MakeDirectory(options.directory, why)) {
+    WriteText(stderr, "msgwav: cannot make the directory " + options.directory + ": " + why + "\n");
+    return 1;
+  }
   InstallTempFileCleanup();
   bool single = options.jobs.size() == 1;
   // One file shows the engine's own progress; several show one line each.

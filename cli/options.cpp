@@ -9,7 +9,6 @@
 #include "console.h"
 #include "convert.h"
 #include "file_names.h"
-#include "file_status.h"
 
 namespace {
 
@@ -137,33 +136,81 @@ std::vector<Job> PlanJobs(const Request& r) {
   return jobs;
 }
 
-// CLI11 prints one usage line; msgwav has three forms.
+// Consoles are 80 columns wide unless the user made them wider, and a line of
+// 80 would move the cursor to the next line by itself.
+constexpr std::size_t kConsoleWidth = 79;
+
+std::size_t CharCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// `text` in lines of at most `width` characters, broken between words; each
+// line after the first starts with `indent` blanks. A word longer than a line
+// has one to itself.
+std::string Wrap(std::string_view text, std::size_t width, std::size_t indent) {
+  std::string wrapped;
+  std::size_t column = indent;
+  while (!text.empty()) {
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    std::size_t end = std::min(text.find(' '), text.size());
+    std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    if (column > indent && column + 1 + CharCount(word) > width) {
+      wrapped += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (column > indent) {
+      wrapped += ' ';
+      ++column;
+    }
+    wrapped += word;
+    column += CharCount(word);
+  }
+  return wrapped;
+}
+
+// CLI11 prints one usage line; msgwav has three forms. And CLI11 breaks no
+// line, so the options' descriptions are wrapped here to fit a console.
 class Formatter : public CLI::Formatter {
  public:
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    std::string name = "  " + make_option_name(option, positional) + make_option_opts(option);
+    std::string description = make_option_desc(option);
+    if (description.empty()) return name + "\n";
+    name += CharCount(name) < column_width_ ? std::string(column_width_ - CharCount(name), ' ')
+                                            : "\n" + std::string(column_width_, ' ');
+    return name + Wrap(description, kConsoleWidth, column_width_) + "\n";
+  }
+
   std::string make_usage(const CLI::App*, std::string) const override {
     std::string usage =
         "\nUsage:\n"
         "  msgwav [OPTIONS] INPUT OUTPUT\n"
         "  msgwav [OPTIONS] --to KIND INPUT -o OUTPUT\n"
         "  msgwav [OPTIONS] --to KIND [-d DIR] INPUT...\n"
-        "\n"
-        "Without --to, the two FILEs are the input and the output, and their extensions\n"
-        "(.wav, .tr, .mb, in any case) say what to convert. With --to, every FILE is an\n"
-        "input and each output is named after it as msgwav-gui proposes: the base name\n"
-        "cut to 12 characters, in the input's directory or in DIR; -o names the output of\n"
-        "a single input instead.\n";
+        "\n" +
+        Wrap("Without --to, the two FILEs are the input and the output, and their extensions "
+             "(.wav, .tr, .mb, in any case) say what to convert. With --to, every FILE is an "
+             "input and each output is named after it as msgwav-gui proposes: the base name "
+             "cut to 12 characters, in the input's directory or in DIR; -o names the output of "
+             "a single input instead.",
+             kConsoleWidth, 0) +
+        "\n";
     if (kHasMedia) {
-      usage +=
-          "\n"
-          "Towards a device, the input may be any audio file: a WAV file that msgwav-gui\n"
-          "takes converts to its exact bytes; anything else (24-bit, float or extensible\n"
-          "WAV, AIFF, FLAC, MP3, Ogg Vorbis, Opus, M4A/AAC, AMR, the sound of a video) is\n"
-          "decoded with FFmpeg's libraries, its content deciding. Channels are mixed as\n"
-          "the WAV path mixes them: two are added, not averaged; more are summed and\n"
-          "scaled by 2/N. Off a device, the output may be .wav (16-bit, as msgwav-gui\n"
-          "writes it), .mp3, .flac, .ogg, .opus or .m4a. \"-\" is standard input, or with\n"
-          "-o standard output; their kinds come from --from and --to, or standard input's\n"
-          "from its content. Progress then goes to standard error.\n";
+      usage += "\n" +
+               Wrap("Towards a device, the input may be any audio file: a WAV file that msgwav-gui "
+                    "takes converts to its exact bytes; anything else (24-bit, float or extensible "
+                    "WAV, AIFF, FLAC, MP3, Ogg Vorbis, Opus, M4A/AAC, AMR, the sound of a video) is "
+                    "decoded with FFmpeg's libraries, its content deciding. Channels are mixed as "
+                    "the WAV path mixes them: two are added, not averaged; more are summed and "
+                    "scaled by 2/N. Off a device, the output may be .wav (16-bit, as msgwav-gui "
+                    "writes it), .mp3, .flac, .ogg, .opus or .m4a. \"-\" is standard input, or with "
+                    "-o standard output; their kinds come from --from and --to, or standard input's "
+                    "from its content. Progress then goes to standard error.",
+                    kConsoleWidth, 0) +
+               "\n";
     }
     return usage;
   }
@@ -186,7 +233,8 @@ constexpr const char* kFooter =
     "\n"
     "An existing output is replaced only with -f. Each output is written to a\n"
     "temporary file beside it and renamed into place once complete.\n"
-    "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error.";
+    "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage\n"
+    "error.";
 
 void Describe(CLI::App& app, Request& r, Options& o) {
   app.formatter(std::make_shared<Formatter>());
@@ -204,11 +252,8 @@ void Describe(CLI::App& app, Request& r, Options& o) {
       ->transform(CLI::IsMember({"wav", "tr", "mb"}, CLI::ignore_case));
   app.add_option("-o,--output", r.output, "Output of the single INPUT, instead of the proposed name")
       ->type_name("OUTPUT");
-  app.add_option("-d,--dir", r.directory, "Directory for the proposed outputs, with --to")
-      ->type_name("DIR")
-      ->check([](const std::string& dir) {
-        return StatusOf(dir).kind == FileKind::Directory ? "" : "no directory " + dir;
-      });
+  app.add_option("-d,--dir", r.directory, "Directory for the proposed outputs, with --to; made if missing")
+      ->type_name("DIR");
   app.add_option("-j,--jobs", o.parallel, "Convert up to N files at once (default: one per core)")
       ->type_name("N")
       ->check([](const std::string& n) {
@@ -219,14 +264,14 @@ void Describe(CLI::App& app, Request& r, Options& o) {
   app.add_flag("-f,--force", o.settings.force, "Replace existing outputs");
   app.add_flag("-q,--quiet", o.quiet, "Print nothing on standard output");
   app.add_flag("--strict", o.settings.strict,
-               "Convert only what msgwav-gui converts (WAV, TR62XX, MB17X files), and refuse\n"
+               "Convert only what msgwav-gui converts (WAV, TR62XX, MB17X files), and refuse "
                "everything else with its message");
   app.add_flag("--hq", o.settings.hq,
-               "Towards a device, resample with libsoxr's very-high-quality filter instead of\n"
-               "msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back.\n"
+               "Towards a device, resample with libsoxr's very-high-quality filter instead of "
+               "msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back. "
                "The bytes then differ from msgwav-gui's");
   app.add_flag("--normalize", o.settings.normalize,
-               "Towards a device, raise or lower the level so that the loudest moment is at\n"
+               "Towards a device, raise or lower the level so that the loudest moment is at "
                "-1 dBFS (the input is read twice). The bytes then differ from msgwav-gui's");
 }
 
@@ -269,6 +314,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     CheckOptions(options.settings);
     if (options.settings.strict && IsOtherFormat(request.to)) throw UsageError("--strict writes only wav, tr and mb");
     options.jobs = PlanJobs(request);
+    options.directory = request.directory;
   } catch (const UsageError& e) {
     err << UsageText(e.text());
     return {std::nullopt, kUsageErrorStatus};

@@ -48,6 +48,7 @@ struct JobSettings {
 
 struct Options {
   std::vector<Job> jobs;
+  std::string directory;  // where the outputs go, to be made before they are written
   JobSettings settings;
   bool quiet = false;
   unsigned parallel = 1;

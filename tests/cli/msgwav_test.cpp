@@ -98,7 +98,6 @@ TEST(Msgwav, PrintsTheEngineLinesForOneFileAndNothingWithQ) {
 TEST(Msgwav, ConvertsSeveralFilesToTheProposedNames) {
   ScratchDir dir;
   dir.MakeDirectory("in");
-  dir.MakeDirectory("out");
   dir.Write("in/a message for you.wav", kWav1000);
   dir.Write("in/b.WAV", kWav1000);
   RunResult toDevice =
@@ -116,6 +115,16 @@ TEST(Msgwav, ConvertsSeveralFilesToTheProposedNames) {
             "out/a_message_fo.tr -> out/a_message_fo.wav: ok\n"
             "out/b.tr -> out/b.wav: ok\n");
   EXPECT_THAT(dir.List("out"), ElementsAre("a_message_fo.tr", "a_message_fo.wav", "b.tr", "b.wav"));
+}
+
+TEST(Msgwav, ADirectoryForTheOutputsThatCannotBeMadeConvertsNothing) {
+  ScratchDir dir;
+  dir.Write("a.wav", kWav1000);
+  dir.Write("taken", "a file");
+  RunResult run = RunMsgwav({"--to", "tr", "-d", "taken/out", "a.wav"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, testing::StartsWith("msgwav: cannot make the directory taken/out: "));
+  EXPECT_THAT(dir.List(), ElementsAre("a.wav", "taken"));
 }
 
 TEST(Msgwav, ConvertsFilesWithCyrillicNamesAndSaysSoInUtf8) {

@@ -156,12 +156,20 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
   }
 }
 
+std::size_t CharCount(const std::string& utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 TEST(ParseCommandLine, HelpAndVersionEndTheProgramSuccessfully) {
   Parsed help = Parse({"--help"});
   EXPECT_FALSE(help.result.options);
   EXPECT_EQ(help.result.exitStatus, 0);
   EXPECT_THAT(help.out, HasSubstr("msgwav [OPTIONS] --to KIND [-d DIR] INPUT..."));
   EXPECT_THAT(help.out, HasSubstr("msgwav greeting.wav greeting.tr"));
+  // A line of 80 would move an 80-column console's cursor to the next line by itself.
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(CharCount(line), 79u) << line;
 
   Parsed version = Parse({"--version"});
   EXPECT_FALSE(version.result.options);
