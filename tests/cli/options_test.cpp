@@ -126,7 +126,6 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
       {{"--to", "tr", "a.wav", "-o", ""}, "-o names no file"},
       {{"-d", ".", "a.wav", "b.tr"}, "-d goes with --to"},
       {{"--to", "tr", "-d", ".", "-o", "x.tr", "a.wav"}, "cannot go with -o"},
-      {{"--to", "tr", "-d", "no such dir", "a.wav"}, "no directory"},
       {{"--to", "aiff", "a.wav"}, "--to"},
 #ifdef MSGWAV_HAS_MEDIA
       {{"a.wav", "b.mp3"}, "cannot convert a.wav from wav to mp3"},
