@@ -72,6 +72,10 @@ if(WIN32)
   set(CPACK_PACKAGE_EXECUTABLES msgwav-gui msgwav)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+  # CPack's uninstaller removes the install's own key but not the vendor's
+  # key above it, which stayed behind empty. The icons' removal comes after
+  # that of the install's key.
+  set(CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

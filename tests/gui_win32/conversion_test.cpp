@@ -3,6 +3,10 @@
 // message boxes read and answered.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h
+#include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +73,28 @@ HWND ButtonOf(HWND box, const std::string& text) {
   return nullptr;
 }
 
+std::string FolderShown(HWND dialog) {
+  std::wstring folder(32768, L'\0');
+  const LRESULT length =
+      SendMessageW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(folder.data()));
+  folder.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+  return Narrow(folder);
+}
+
+std::string DocumentsFolder() {
+  PWSTR documents = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) folder = Narrow(documents);
+  CoTaskMemFree(documents);
+  return folder;
+}
+
+// The test runs where its program is, as a Start menu shortcut starts one.
 TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
+  wchar_t program[MAX_PATH];
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  SetCurrentDirectoryW(fs::path(program).parent_path().c_str());
+
   // A folder with a Cyrillic name too.
   ScratchDir dir("msgwav-записи");
   const std::string input = dir / "Привет мир.wav";
@@ -84,6 +109,9 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     HWND open = desk::WaitForWindow(desk::kDialogClass, "Открыть конфигурацию");
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(GetWindow(open, GW_OWNER), window);
+    // Started in its own folder, as the Start menu starts it, the window
+    // shows the user's documents first, not its own files.
+    EXPECT_EQ(FolderShown(open), DocumentsFolder());
     EXPECT_EQ(FirstFileType(open), "Файлы WAV(*.wav)");
     desk::Type(FileNameField(open), input);
     desk::Click(GetDlgItem(open, IDOK));

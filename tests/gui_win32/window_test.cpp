@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desk.h"
+#include "text_fit.h"
 #include "utf8_files.h"
 #include "window_fixture.h"
 
@@ -42,8 +43,9 @@ TEST_F(Win32WindowTest, EachControlStandsAsTheLayoutSays) {
   const LayoutRow rows[] = {
       {"rg_Mode", L"Button", BS_GROUPBOX, 8, 8, 353, 81, "Конверсия", true},
       {"GroupBox1", L"Button", BS_GROUPBOX, 8, 96, 353, 137, "Файлы", true},
-      {"lbl_Infile", L"Static", SS_LEFT, 8 + 16, 96 + 16, -1, 13, "Исходный файл WAV:", true},
-      {"lbl_Outfile", L"Static", SS_LEFT, 8 + 16, 96 + 72, -1, 13, "Конвертированный файл для TR62XX:", true},
+      {"lbl_Infile", L"Static", SS_LEFTNOWORDWRAP, 8 + 16, 96 + 16, -1, 13, "Исходный файл WAV:", true},
+      {"lbl_Outfile", L"Static", SS_LEFTNOWORDWRAP, 8 + 16, 96 + 72, -1, 13, "Конвертированный файл для TR62XX:",
+       true},
       {"btn_Infile", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 8 + 248, 96 + 38, 89, 25, "Обзор...", true},
       {"btn_Outfile", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 8 + 248, 96 + 94, 89, 25, "Обзор...", true},
       {"edt_Infile", L"Edit", WS_TABSTOP, 8 + 16, 96 + 40, 217, 21, "", true},
@@ -142,6 +144,15 @@ TEST_F(Win32WindowTest, TheFontIsTheLayoutsAndDrawsEveryLetterShown) {
   }
 }
 
+TEST_F(Win32WindowTest, EveryTextFitsItsControlInEveryMode) {
+  for (int item : {0, 1, 2, 3}) {
+    SCOPED_TRACE(kItems[item]);
+    form->rg_Mode->SetItemIndex(item);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      EXPECT_EQ(desk::TextOverflow(child), "");
+  }
+}
+
 TEST_F(Win32WindowTest, TabVisitsTheControlsInTheLayoutsOrderPassingDisabledOnes) {
   auto tabOrder = [&] {
     std::vector<HWND> order;
@@ -189,6 +200,10 @@ TEST_F(Win32WindowTest, ArrowKeysSelectTheItemTheyMoveToAndApplyIt) {
       desk::Keys({key});
       EXPECT_TRUE(desk::WaitUntil([&] { return desk::Checked(Item(item)); }));
       EXPECT_EQ(desk::Focus(window), Item(item));
+      // Nothing of the labels' earlier captions is left on the screen.
+      EXPECT_TRUE(desk::WaitUntil([&] {
+        return desk::ShowsWhatItDraws(Handle(form->lbl_Infile)) && desk::ShowsWhatItDraws(Handle(form->lbl_Outfile));
+      }));
     }
     EXPECT_EQ(desk::Text(Handle(form->lbl_Outfile)), "Конвертированный файл для MB17X:");
     EXPECT_EQ(desk::Text(Handle(form->edt_Infile)), "");
@@ -209,6 +224,7 @@ TEST_F(Win32WindowTest, EnterPressesConvertFromAFieldAndTheFocusedButtonOnIt) {
     HWND box = desk::WaitForWindow(desk::kDialogClass, "Error");
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(IsWindowEnabled(window));
+    for (HWND child : desk::Children(box, L"Static")) EXPECT_EQ(desk::TextOverflow(child), "");
     desk::Keys({VK_RETURN});
     ASSERT_TRUE(desk::WaitUntilGone(box));
     // The focus is back in the field; past the output field and the convert

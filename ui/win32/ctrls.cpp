@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "utf8_files.h"
+
 namespace {
 
 CreateControlArgs Native(const ControlArgs& args, const wchar_t* className, DWORD style) {
@@ -34,9 +36,9 @@ void EditCtrl::OnCommand(WORD code) {
   if (code == EN_CHANGE && onChange) onChange();
 }
 
-void StaticCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_STATICW, SS_LEFT)); }
+void StaticCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_STATICW, SS_LEFTNOWORDWRAP)); }
 
-SIZE StaticCtrl::TextSize() const { return MeasureText(Handle(), WideText(), DT_SINGLELINE); }
+SIZE StaticCtrl::TextSize(std::string_view text) const { return MeasureStaticText(Handle(), Widen(text)); }
 
 void GroupBoxCtrl::Create(const ControlArgs& args) { Wnd::Create(Native(args, WC_BUTTONW, BS_GROUPBOX)); }
 

@@ -31,12 +31,13 @@ class EditCtrl : public Wnd {
   void OnCommand(WORD code) override;
 };
 
-// A label: text on the form's face.
+// A label: one line of text on the form's face, never broken into lines,
+// as a label that does not wrap its words.
 class StaticCtrl : public Wnd {
  public:
   void Create(const ControlArgs& args);
-  // What the text takes up in the control's font.
-  SIZE TextSize() const;
+  // What `text` takes up drawn by this control.
+  SIZE TextSize(std::string_view text) const;
 };
 
 class GroupBoxCtrl : public Wnd {

@@ -1,6 +1,8 @@
 #include "file_dialog.h"
 
 #include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -37,6 +39,32 @@ DWORD NativeFlags(TOpenOptions options) {
   return flags;
 }
 
+std::wstring WithoutTrailingSeparator(std::wstring path) {
+  while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  return path;
+}
+
+// Started from its own folder, as the Start menu's shortcut starts it, the
+// program would show its own files in a first dialog: the user's documents
+// are where their recordings are. Started anywhere else, the system chooses.
+std::wstring FirstFolder() {
+  std::wstring program(32768, L'\0');
+  program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+  program.erase(std::min(program.find_last_of(L"\\/"), program.size()));
+  std::wstring current(GetCurrentDirectoryW(0, nullptr), L'\0');
+  current.resize(GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data()));
+  const std::wstring a = WithoutTrailingSeparator(program);
+  const std::wstring b = WithoutTrailingSeparator(current);
+  if (CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) !=
+      CSTR_EQUAL)
+    return {};
+  PWSTR documents = nullptr;
+  std::wstring folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) folder = documents;
+  CoTaskMemFree(documents);
+  return folder;
+}
+
 }  // namespace
 
 bool ExecuteFileDialog(HWND owner, TOpenDialog& dialog, bool save) {
@@ -46,6 +74,8 @@ bool ExecuteFileDialog(HWND owner, TOpenDialog& dialog, bool save) {
   std::wstring file = Widen(dialog.FileName());
   file.resize(32768);  // the longest path the system takes, and its NUL
 
+  const std::wstring firstFolder = dialog.FileName().empty() ? FirstFolder() : std::wstring();
+
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
@@ -53,6 +83,7 @@ bool ExecuteFileDialog(HWND owner, TOpenDialog& dialog, bool save) {
   ofn.nFilterIndex = FilterIndex(dialog);
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = firstFolder.empty() ? nullptr : firstFolder.c_str();
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
   ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
   ofn.Flags = NativeFlags(dialog.Options());

@@ -112,8 +112,7 @@ void Layout(HWND dlg, OpenBox& box) {
     textLeft += iconSize + dpi.Scale(kIconGap);
   }
   HWND text = GetDlgItem(dlg, kTextId);
-  const SIZE textSize = MeasureText(text, box.text, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS,
-                                    dpi.Scale(kMaxTextWidth));
+  const SIZE textSize = MeasureStaticText(text, box.text, dpi.Scale(kMaxTextWidth));
   Place(text, textLeft, margin + std::max(0, (iconSize - static_cast<int>(textSize.cy)) / 2), textSize.cx,
         textSize.cy);
 

@@ -56,14 +56,17 @@ class WndPeer : public ControlPeer {
             .text = Control()->Text(),
             .font = Surface().font};
   }
+  // The place first: a static control draws a new text at once, in the
+  // place it has, and a place that grows afterwards gets only its new part
+  // drawn, leaving the rest as the new text looked in the old place.
   void Apply(TControl& control) override {
     FWnd.SetFont(Surface().font);
+    FWnd.SetBounds(Place());
     FWnd.SetText(control.Text());
     FWnd.SetEnabled(control.Enabled());
-    FWnd.SetBounds(Place());
   }
   void ForgetWindows() override { FWnd.Forget(); }
-  // Where the native control goes, once its font and text are set.
+  // Where the native control goes, once its font is set.
   virtual RECT Place() { return Bounds(); }
 
   Ctrl FWnd;
@@ -111,7 +114,7 @@ class LabelPeer : public WndPeer<StaticCtrl> {
   RECT Place() override {
     const RECT bounds = Bounds();
     if (!FLabel.AutoSize()) return bounds;
-    const SIZE size = FWnd.TextSize();
+    const SIZE size = FWnd.TextSize(FLabel.Text());
     FitTo(size);
     return {bounds.left, bounds.top, bounds.left + size.cx, bounds.top + size.cy};
   }

@@ -54,12 +54,52 @@ void Wnd::SetEnabled(bool enabled) {
   if (!IsWindowEnabled(FHandle) != !enabled) EnableWindow(FHandle, enabled);
 }
 
-SIZE MeasureText(HWND control, std::wstring_view text, UINT format, int maxWidth) {
+UINT StaticTextFormat(DWORD style) {
+  UINT format = 0;
+  switch (style & SS_TYPEMASK) {
+    case SS_LEFT:
+      format = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+      break;
+    case SS_CENTER:
+      format = DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK;
+      break;
+    case SS_RIGHT:
+      format = DT_RIGHT | DT_EXPANDTABS | DT_WORDBREAK;
+      break;
+    case SS_SIMPLE:
+      return DT_LEFT | DT_SINGLELINE | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+    case SS_LEFTNOWORDWRAP:
+      format = DT_LEFT | DT_EXPANDTABS;
+      break;
+  }
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  if (style & SS_EDITCONTROL) format |= DT_EDITCONTROL;
+  if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
+  return format;
+}
+
+namespace {
+
+SIZE Measure(HDC dc, std::wstring_view text, UINT format, int width) {
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, DT_CALCRECT | format);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+SIZE MeasureStaticText(HWND control, std::wstring_view text, int maxWidth) {
+  const UINT format = StaticTextFormat(static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)));
   HDC dc = GetDC(control);
   HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  RECT r{0, 0, maxWidth, 0};
-  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, DT_CALCRECT | format);
+  SIZE size = Measure(dc, text, format, maxWidth);
+  // Lines are broken again when the text is drawn, in a rectangle exactly as
+  // wide as the widest line measured; where they would break otherwise, the
+  // rectangle is widened until they don't.
+  if (format & DT_WORDBREAK) {
+    for (int widened = 0; widened < 8 && Measure(dc, text, format, size.cx).cy > size.cy; ++widened) ++size.cx;
+  }
   SelectObject(dc, old);
   ReleaseDC(control, dc);
-  return {r.right - r.left, r.bottom - r.top};
+  return size;
 }

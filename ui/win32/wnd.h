@@ -19,9 +19,15 @@ struct CreateControlArgs {
   HFONT font = nullptr;
 };
 
-// The size `text` takes in `control`'s font, drawn with DrawTextW's `format`
-// (DT_CALCRECT added) within `maxWidth` pixels where it breaks lines.
-SIZE MeasureText(HWND control, std::wstring_view text, UINT format, int maxWidth = 0);
+// How a static control of `style` draws its text: DrawTextW's format, as the
+// system's static class derives it.
+UINT StaticTextFormat(DWORD style);
+
+// The size `text` takes when the static control `control` draws it, in its
+// font and with its format, breaking lines (where its style does) within
+// `maxWidth` pixels. Measured any other way, a text can come out a little
+// short and lose its last letter, or its last word to a line never shown.
+SIZE MeasureStaticText(HWND control, std::wstring_view text, int maxWidth = 0);
 
 class Wnd {
  public:
