@@ -20,11 +20,12 @@ std::vector<std::int16_t> Speech(std::size_t count) {
   return samples;
 }
 
+// One code at a time through the codec itself, against the table the blocks use.
 void ALawCompressPerSample(benchmark::State& state) {
   std::vector<std::int16_t> in = Speech(4096);
-  std::vector<std::int16_t> out(in.size());
+  std::vector<std::uint8_t> out(in.size());
   for (auto _ : state) {
-    ALawCompress(static_cast<std::int32_t>(in.size()), in.data(), out.data());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = ALawCompressSample(in[i]);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * in.size());
@@ -35,7 +36,7 @@ void ALawExpandPerSample(benchmark::State& state) {
   std::vector<std::int16_t> codes(4096), out(4096);
   for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::int16_t>(i * 37 % 256);
   for (auto _ : state) {
-    ALawExpand(static_cast<std::int32_t>(codes.size()), codes.data(), out.data());
+    for (std::size_t i = 0; i < codes.size(); ++i) out[i] = ALawExpandSample(codes[i]);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * codes.size());
@@ -72,13 +73,13 @@ Bytes SpeechWav(std::uint32_t rate, std::uint16_t channels, std::size_t frames) 
 }
 
 // One whole conversion per iteration; items are input frames or bytes.
-void RunPath(benchmark::State& state, std::vector<std::uint8_t> input, int toWav, int device,
-             std::size_t items) {
+void RunPath(benchmark::State& state, std::vector<std::uint8_t> input, Direction direction, std::size_t items) {
+  const Conversion conversion{direction, static_cast<DeviceFormat>(state.range(0))};
   std::vector<std::uint8_t> output(input.size() * 4 + 64);
   for (auto _ : state) {
     std::FILE* in = fmemopen(input.data(), input.size(), "rb");
     std::FILE* out = fmemopen(output.data(), output.size(), "wb");
-    ConvResult r = ConvertFile(in, out, toWav, device, nullptr);
+    ConvResult r = ConvertFile(in, out, conversion, nullptr);
     std::fclose(in);
     std::fclose(out);
     if (r != convOk) state.SkipWithError("conversion failed");
@@ -91,19 +92,19 @@ constexpr std::size_t kFrames8k = 8000 * 10;
 constexpr std::size_t kDeviceBytes = 8000 * 10;
 
 void WavToDevicePerFrame44kStereo(benchmark::State& state) {
-  RunPath(state, SpeechWav(44100, 2, kFrames44k), 0, static_cast<int>(state.range(0)), kFrames44k);
+  RunPath(state, SpeechWav(44100, 2, kFrames44k), Direction::ToDevice, kFrames44k);
 }
 BENCHMARK(WavToDevicePerFrame44kStereo)->Arg(dfMB17X)->Arg(dfTR62XX);
 
 void WavToDevicePerFrame8kMono(benchmark::State& state) {
-  RunPath(state, SpeechWav(8000, 1, kFrames8k), 0, static_cast<int>(state.range(0)), kFrames8k);
+  RunPath(state, SpeechWav(8000, 1, kFrames8k), Direction::ToDevice, kFrames8k);
 }
 BENCHMARK(WavToDevicePerFrame8kMono)->Arg(dfMB17X)->Arg(dfTR62XX);
 
 void DeviceToWavPerByte(benchmark::State& state) {
   std::vector<std::uint8_t> device(kDeviceBytes);
   for (std::size_t i = 0; i < device.size(); ++i) device[i] = static_cast<std::uint8_t>(i * 131 % 251);
-  RunPath(state, device, 1, static_cast<int>(state.range(0)), kDeviceBytes);
+  RunPath(state, device, Direction::FromDevice, kDeviceBytes);
 }
 BENCHMARK(DeviceToWavPerByte)->Arg(dfMB17X)->Arg(dfTR62XX);
 

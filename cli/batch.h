@@ -13,11 +13,10 @@
 // For each job, why it must not run although its own paths are fine: its
 // output is also that of an earlier job, or the input of another job. Empty
 // when it may run. Paths are compared as ComparablePath gives them.
-std::vector<std::string> FindClashes(const std::vector<Job>& jobs);
+std::vector<std::string> FindClashes(const std::vector<Job>& jobs, Language language);
 
 using ReportFn = std::function<void(std::size_t index, const JobOutcome& outcome)>;
 
 // Runs every job on up to `parallel` threads. `report` is called once per job,
 // in the jobs' order and never on two threads at once.
-void RunJobs(const std::vector<Job>& jobs, const JobSettings& settings, unsigned parallel, std::FILE* log,
-             const ReportFn& report);
+void RunJobs(const Options& options, Language language, std::FILE* log, const ReportFn& report);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sentences.h"
+
 // Each path with "*" or "?" in its file name replaced by the files it
 // matches, sorted; a pattern that matches none stays as it is. Only on
 // Windows: elsewhere the shell has done it.
@@ -16,3 +18,8 @@ std::vector<std::string> ExpandWildcards(const std::vector<std::string>& paths);
 // Writes UTF-8 `text` to stdout or stderr so that the user can read it: on a
 // Windows console as characters, everywhere else as the bytes themselves.
 void WriteText(std::FILE* stream, std::string_view text);
+
+// The language msgwav speaks to its user: Russian where the user's is, else
+// English. On POSIX the locale's (the first set of LC_ALL, LC_MESSAGES and
+// LANG); on Windows the user's interface language.
+Language UserLanguage();

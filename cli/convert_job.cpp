@@ -4,23 +4,17 @@
 #include <string>
 #include <utility>
 
+#include "chain.h"
 #include "convert.h"
 #include "file_status.h"
-#include "messages.h"
-#include "other_formats.h"
+#include "media_client.h"
 #include "output_file.h"
+#include "sentences.h"
 #include "spooled_input.h"
-#include "wav_reader.h"
 
 namespace {
 
 JobOutcome Failed(std::string text) { return {false, std::move(text)}; }
-
-std::string AlreadyExistsText(const std::string& path) { return path + " already exists; -f replaces it"; }
-
-std::string InUseText(const std::string& path) {
-  return path + " is in use by another program; close it there and try again";
-}
 
 bool IsStandardStream(const std::string& path) { return path == kStandardStream; }
 
@@ -32,86 +26,88 @@ FileStatus StatusOfPath(const std::string& path) {
   return stream;
 }
 
-// How the messages name a path; "-" names a stream.
-std::string Shown(const std::string& path, const char* stream) { return IsStandardStream(path) ? stream : path; }
-
 bool NamedWav(const std::string& path) { return LowerExtension(path, kPathStyle) == "wav"; }
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The conversion itself, on open streams: in-process where the window's path
-// does it, through the module of other formats otherwise.
-MediaCall Convert(const Job& job, [[maybe_unused]] const JobSettings& settings, std::FILE* input, std::FILE* output,
-                  std::FILE* log) {
-#ifdef MSGWAV_HAS_MEDIA
-  if (job.toWav && !job.format.empty()) return MediaDeviceTo(input, output, job.device, job.format, log);
-  bool standard = job.toWav || settings.strict || (!settings.hq && !settings.normalize && CheckWavFile(input) == convOk);
-  if (!standard) return MediaToDevice(input, output, job.device, settings.hq, settings.normalize, log);
-  std::rewind(input);
-#endif
-  return {ConvertFile(input, output, job.toWav, job.device, log), {}};
+// The conversion on open streams: by the engine where its own chain does it,
+// through the media module where only the module can.
+MediaFailure Convert(const Conversion& conversion, std::FILE* input, std::FILE* output, std::FILE* log) {
+  const Chain chain = ChooseChain(conversion, input);
+  // A build without the module converts what the engine does, and refuses
+  // the rest in the window's words.
+  if (kHasMedia && chain.NeedsMedia()) return RunInMediaModule(conversion, chain, input, output, log);
+  MediaFailure result;
+  result.code = ConvertFile(input, output, conversion, log);
+  return result;
 }
 
 }  // namespace
 
-JobOutcome ConvertJob(const Job& job, const JobSettings& settings, std::FILE* log) {
+JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FILE* log) {
+  // --strict is the window's behaviour, and speaks its words.
+  const Language language = job.conversion.settings.strict ? Language::Russian : userLanguage;
   const bool fromStdin = IsStandardStream(job.input);
   const bool toStdout = IsStandardStream(job.output);
-  const std::string inputName = Shown(job.input, "standard input");
-  const std::string outputName = Shown(job.output, "standard output");
+  const std::string inputName = fromStdin ? Say(language, Text::StandardInput) : job.input;
+  const std::string outputName = toStdout ? Say(language, Text::StandardOutput) : job.output;
+  auto inUse = [language](const std::string& path) { return Failed(Say(language, Text::InUse, {path})); };
 
   FileStatus in = StatusOfPath(job.input);
   if (in.kind == FileKind::Missing || in.kind == FileKind::Directory) {
-    return Failed(InputMissingMessage(job.input).text);
+    return Failed(InputMissingMessage(job.input, language).text);
   }
   FileStatus out = StatusOfPath(job.output);
-  if (SameFile(out, in)) return Failed(SameFileMessage(job.output).text);
-  if (out.kind == FileKind::Directory) return Failed(CannotOpenMessage(job.output).text);
+  if (SameFile(out, in)) return Failed(SameFileMessage(job.output, language).text);
+  if (out.kind == FileKind::Directory) return Failed(CannotOpenMessage(job.output, language).text);
   if (out.kind == FileKind::Regular) {
-    if (!settings.force) return Failed(AlreadyExistsText(job.output));
+    if (!force) return Failed(Say(language, Text::AlreadyExists, {job.output}));
     // A file the user may not write stays, as fopen would leave it.
-    if (!out.writable) return Failed(CannotOpenMessage(job.output).text);
+    if (!out.writable) return Failed(CannotOpenMessage(job.output, language).text);
   }
 
   SpooledInput spooled;
   OpenFailure failure = OpenFailure::None;
   std::unique_ptr<std::FILE, FileCloser> opened(fromStdin ? nullptr : OpenInput(job.input, failure));
   std::FILE* input = fromStdin ? spooled.Open() : opened.get();
-  if (failure == OpenFailure::InUse) return Failed(InUseText(job.input));
-  if (!input) return Failed(CannotOpenMessage(inputName).text);
+  if (failure == OpenFailure::InUse) return inUse(job.input);
+  if (!input) return Failed(CannotOpenMessage(inputName, language).text);
   OutputFile output;
   bool existing = out.kind == FileKind::Regular;
   bool outputOpen = toStdout || (existing || out.kind == FileKind::Missing
-                                     ? output.OpenReplacing(job.output, existing, settings.force)
+                                     ? output.OpenReplacing(job.output, existing, force)
                                      : output.OpenDirect(job.output));
-  if (!outputOpen) return Failed(CannotOpenMessage(job.output).text);
+  if (!outputOpen) return Failed(CannotOpenMessage(job.output, language).text);
 
-  MediaCall call = Convert(job, settings, input, toStdout ? stdout : output.stream(), log);
+  MediaFailure call = Convert(job.conversion, input, toStdout ? stdout : output.stream(), log);
   // A file named .wav that no reader recognises gets the window's words for it.
-  if (call.code == convNotWav && NamedWav(job.input)) call.reason.clear();
-  int result = call.code;
+  if (call.code == convNotWav && NamedWav(job.input)) call.reason = MediaReason::None;
+  ConvResult result = call.code;
   if (result == convOk && std::ferror(input)) result = convReadError;
   if (result == convOk && toStdout && std::fflush(stdout) != 0) result = convWriteError;
-  if (result == convReadError && !fromStdin && ReadFailedOnLock(input)) return Failed(InUseText(job.input));
-  // The decoder's and the encoders' own words name the file they concern.
-  if (!call.reason.empty() && result == call.code) {
-    return Failed((job.toWav ? outputName : inputName) + ": " + call.reason);
+  if (result == convReadError && !fromStdin && ReadFailedOnLock(input)) return inUse(job.input);
+  // The module's own reasons name what went wrong in the file they concern.
+  if (call.reason != MediaReason::None && result == call.code) {
+    const std::string& concerned = call.reason == MediaReason::ModuleMissing ? inputName
+                                   : job.conversion.ToWav()                  ? outputName
+                                                                             : inputName;
+    return Failed(concerned + ": " + Say(language, call));
   }
   // Read as the window reads it: a code without a failure text counts as success.
-  Message message = ResultMessage(result, inputName, outputName, kPathStyle);
+  Message message = ResultMessage(result, inputName, outputName, kPathStyle, language);
   if (message.kind != MessageKind::Success) return Failed(message.text);
   if (toStdout) return {true, {}};
   switch (output.Commit()) {
     case CommitResult::Done:
       return {true, {}};
     case CommitResult::OutputExists:
-      return Failed(AlreadyExistsText(job.output));
+      return Failed(Say(language, Text::AlreadyExists, {job.output}));
     case CommitResult::OutputInUse:
-      return Failed(InUseText(job.output));
+      return inUse(job.output);
     case CommitResult::WriteFailed:
       break;
   }
-  return Failed(ResultMessage(convWriteError, inputName, outputName, kPathStyle).text);
+  return Failed(ResultMessage(convWriteError, inputName, outputName, kPathStyle, language).text);
 }

@@ -13,4 +13,5 @@ struct JobOutcome {
 };
 
 // The engine's progress lines go to `log`, or nowhere when it is nullptr.
-JobOutcome ConvertJob(const Job& job, const JobSettings& settings, std::FILE* log);
+// Failures are told in `language`, but with --strict in the window's words.
+JobOutcome ConvertJob(const Job& job, bool force, Language language, std::FILE* log);

@@ -28,15 +28,16 @@ bool MakeDirectory(const std::string& path, std::string& why) {
 }
 
 int Run(const std::vector<std::string>& args) {
+  const Language language = UserLanguage();
   std::ostringstream out, err;
-  ParseResult parsed = ParseCommandLine(args, out, err);
+  ParseResult parsed = ParseCommandLine(args, out, err, language);
   WriteText(stdout, out.str());
   WriteText(stderr, err.str());
   if (!parsed.options) return parsed.exitStatus;
   const Options& options = *parsed.options;
 
   if (std::string why; !options.directory.empty() && !MakeDirectory(options.directory, why)) {
-    WriteText(stderr, "msgwav: cannot make the directory " + options.directory + ": " + why + "\n");
+    WriteText(stderr, "msgwav: " + Say(language, Text::CannotMakeDirectory, {options.directory, why}) + "\n");
     return 1;
   }
   InstallTempFileCleanup();
@@ -46,14 +47,14 @@ int Run(const std::vector<std::string>& args) {
   std::FILE* progress = single && options.jobs[0].output == kStandardStream ? stderr : stdout;
   std::FILE* log = single && !options.quiet ? progress : nullptr;
   bool allConverted = true;
-  RunJobs(options.jobs, options.settings, options.parallel, log, [&](std::size_t i, const JobOutcome& outcome) {
+  RunJobs(options, language, log, [&](std::size_t i, const JobOutcome& outcome) {
     const Job& job = options.jobs[i];
     if (!outcome.ok) {
       allConverted = false;
       WriteText(stderr, "msgwav: " + outcome.error + "\n");
     }
     if (!single && !options.quiet) {
-      WriteText(stdout, job.input + " -> " + job.output + ": " + (outcome.ok ? "ok" : "failed") + "\n");
+      WriteText(stdout, Say(language, outcome.ok ? Text::BatchOk : Text::BatchFailed, {job.input, job.output}) + "\n");
     }
   });
   return allConverted ? 0 : 1;

@@ -6,21 +6,24 @@
 #include <thread>
 #include <utility>
 
+#include "audio_formats.h"
 #include "console.h"
-#include "convert.h"
+#include "devices.h"
 #include "file_names.h"
 
 namespace {
 
-// What a file holds: a device's messages ("tr", "mb"), or audio: "wav", one
-// of the other formats msgwav writes, or any other name, whose content then
-// decides how it is read.
-struct Kind {
-  bool device = false;
-  std::string name;
-};
+// Consoles are 80 columns wide unless the user made them wider, and a line of
+// 80 would move the cursor to the next line by itself.
+constexpr std::size_t kConsoleWidth = 79;
 
-constexpr const char* kOtherFormats[] = {"mp3", "flac", "ogg", "opus", "m4a"};
+// Where the options' descriptions start in --help.
+constexpr std::size_t kOptionColumn = 30;
+
+std::size_t CharCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -28,16 +31,23 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool IsOtherFormat(const std::string& name) {
-  return std::find(std::begin(kOtherFormats), std::end(kOtherFormats), name) != std::end(kOtherFormats);
-}
+// What one side of a conversion is: a device's message file, or a recording
+// (towards a device, read by its content whatever its name says).
+struct Kind {
+  const DeviceInfo* device = nullptr;
+  AudioFormat audio = AudioFormat::Wav;
+  std::string name;  // as the messages show it: the kind named, or the extension
 
-Kind NamedKind(const std::string& name) {
-  std::string lower = Lower(name);
-  return {lower == "tr" || lower == "mb", lower};
-}
+  bool Standard() const { return device || audio == AudioFormat::Wav; }
+};
 
-bool IsStandardKind(const std::string& name) { return name == "wav" || name == "tr" || name == "mb"; }
+// A kind named on the command line or by an extension, in lower case; none
+// for a name that is neither a device's nor a format's.
+std::optional<Kind> KindNamed(const std::string& name) {
+  if (const DeviceInfo* device = DeviceWithExtension(name)) return Kind{device, AudioFormat::Wav, name};
+  if (const AudioFormatInfo* format = AudioFormatWithExtension(name)) return Kind{nullptr, format->format, name};
+  return std::nullopt;
+}
 
 class UsageError {
  public:
@@ -48,56 +58,63 @@ class UsageError {
   std::string text_;
 };
 
+// The command line as given, before it is made jobs of.
 struct Request {
   std::vector<std::string> files;
   bool hasOutput = false;
   std::string output;
   std::string directory;
-  std::string to;
-  std::string from;
-  JobSettings settings;
+  std::optional<Kind> to;
+  std::optional<Kind> from;
+  Settings settings;
+  Language language = Language::English;
 };
+
+[[noreturn]] void Refuse(const Request& r, Text text, std::initializer_list<std::string_view> pieces = {}) {
+  throw UsageError(Say(r.language, text, pieces));
+}
 
 // Other formats are read where the standard ones are not asked for alone.
 bool ReadsOtherFormats(const Request& r) { return kHasMedia && !r.settings.strict; }
 
 Kind InputKind(const Request& r, const std::string& input) {
-  if (!r.from.empty()) return NamedKind(r.from);
+  if (r.from) return *r.from;
   if (input == kStandardStream) {
-    if (!ReadsOtherFormats(r)) throw UsageError("name the kind of standard input with --from");
-    return {false, "wav"};  // audio, by its content
+    if (!ReadsOtherFormats(r)) Refuse(r, Text::NameStdinKind);
+    return {nullptr, AudioFormat::Wav, "wav"};  // a recording, by its content
   }
-  std::string extension = LowerExtension(input, kPathStyle);
-  if (IsStandardKind(extension)) return NamedKind(extension);
-  if (!ReadsOtherFormats(r)) throw UsageError("cannot tell the kind of " + input + " from its name; name it with --from");
-  return {false, extension};
+  const std::string extension = LowerExtension(input, kPathStyle);
+  std::optional<Kind> named = KindNamed(extension);
+  if (named && named->Standard()) return *named;
+  if (!ReadsOtherFormats(r)) Refuse(r, Text::CannotTellInputKind, {input});
+  return {nullptr, AudioFormat::Wav, extension};
 }
 
 Kind OutputKind(const Request& r, const std::string& output) {
-  if (!r.to.empty()) return NamedKind(r.to);
-  if (output == kStandardStream) throw UsageError("name the kind of standard output with --to");
-  std::string extension = LowerExtension(output, kPathStyle);
-  if (IsStandardKind(extension) || (ReadsOtherFormats(r) && IsOtherFormat(extension))) return NamedKind(extension);
-  throw UsageError("cannot tell the kind of " + output + " from its name; name it with --to");
+  if (r.to) return *r.to;
+  if (output == kStandardStream) Refuse(r, Text::NameStdoutKind);
+  std::optional<Kind> named = KindNamed(LowerExtension(output, kPathStyle));
+  if (!named || (!named->Standard() && !ReadsOtherFormats(r))) Refuse(r, Text::CannotTellOutputKind, {output});
+  return *named;
 }
 
 Job MakeJob(const Request& r, const std::string& input, const Kind& from, const Kind& to, std::string output) {
-  if (from.device == to.device) {
-    std::string text = "cannot convert " + input + " from " + from.name + " to " + to.name +
-                       ": one side must be tr or mb, the other wav or another audio format";
-    if (output.empty()) text += " (with --to every FILE is an input; name an output with -o)";
+  if (!from.device == !to.device) {
+    std::string text = Say(r.language, Text::CannotConvertKinds, {input, from.name, to.name});
+    if (output.empty()) text += " (" + Say(r.language, Text::EveryFileIsAnInput) + ")";
     throw UsageError(text);
   }
-  const Kind& device = from.device ? from : to;
-  Job job{input, std::move(output), to.device ? 0 : 1, device.name == "tr" ? dfTR62XX : dfMB17X,
-          to.device || to.name == "wav" ? std::string() : to.name};
-  if (job.toWav && r.settings.ChangesChain()) throw UsageError("--hq and --normalize work on conversions towards tr or mb");
-  if (job.output.empty()) {
-    if (input == kStandardStream) throw UsageError("standard input has no name to make an output's from; name it with -o");
-    job.output = job.toWav ? MakeAudioFileName(input, job.format.empty() ? "wav" : job.format, kPathStyle)
-                           : MakeDeviceFileName(input, job.device, kPathStyle);
+  Conversion conversion;
+  conversion.direction = to.device ? Direction::ToDevice : Direction::FromDevice;
+  conversion.device = (from.device ? from.device : to.device)->format;
+  conversion.audio = to.device ? AudioFormat::Wav : to.audio;
+  conversion.settings = r.settings;
+  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize)) Refuse(r, Text::ChainOnlyTowardsDevice);
+  if (output.empty()) {
+    if (input == kStandardStream) Refuse(r, Text::StdinHasNoName);
+    output = ProposedOutput(input, conversion, kPathStyle);
   }
-  return job;
+  return {input, std::move(output), conversion};
 }
 
 std::string InDirectory(const std::string& directory, const std::string& path) {
@@ -111,21 +128,19 @@ std::string InDirectory(const std::string& directory, const std::string& path) {
 std::vector<Job> PlanJobs(const Request& r) {
   const auto& files = r.files;
   if (r.hasOutput) {
-    if (!r.directory.empty()) throw UsageError("-d names where proposed outputs go; it cannot go with -o");
-    if (files.size() != 1) throw UsageError("-o OUTPUT takes exactly one INPUT");
-    if (r.output.empty()) throw UsageError("-o names no file");
+    if (!r.directory.empty()) Refuse(r, Text::DirectoryWithOutput);
+    if (files.size() != 1) Refuse(r, Text::OutputTakesOneInput);
+    if (r.output.empty()) Refuse(r, Text::OutputNamesNoFile);
     return {MakeJob(r, files[0], InputKind(r, files[0]), OutputKind(r, r.output), r.output)};
   }
-  if (r.to.empty()) {
-    if (!r.directory.empty()) throw UsageError("-d goes with --to");
-    if (files.size() != 2) {
-      throw UsageError("give INPUT and OUTPUT, or --to KIND and the inputs");
-    }
+  if (!r.to) {
+    if (!r.directory.empty()) Refuse(r, Text::DirectoryGoesWithTo);
+    if (files.size() != 2) Refuse(r, Text::GiveInputAndOutput);
     return {MakeJob(r, files[0], InputKind(r, files[0]), OutputKind(r, files[1]), files[1])};
   }
-  if (files.empty()) throw UsageError("no INPUT given");
+  if (files.empty()) Refuse(r, Text::NoInput);
   if (files.size() > 1 && std::find(files.begin(), files.end(), kStandardStream) != files.end()) {
-    throw UsageError("standard input can only be converted on its own");
+    Refuse(r, Text::StdinAlone);
   }
   std::vector<Job> jobs;
   for (const std::string& input : files) {
@@ -136,21 +151,115 @@ std::vector<Job> PlanJobs(const Request& r) {
   return jobs;
 }
 
-// Consoles are 80 columns wide unless the user made them wider, and a line of
-// 80 would move the cursor to the next line by itself.
-constexpr std::size_t kConsoleWidth = 79;
-
-std::size_t CharCount(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+// What --to and --from may name in this build.
+std::vector<std::string> KindsFor(bool outputs, bool strict) {
+  std::vector<std::string> kinds;
+  for (const AudioFormatInfo& format : kAudioFormats) {
+    if (format.format == AudioFormat::Wav || (outputs && kHasMedia && !strict)) kinds.emplace_back(format.extension);
+  }
+  for (const DeviceInfo& device : kDevices) kinds.emplace_back(device.extension);
+  return kinds;
 }
 
-// `text` in lines of at most `width` characters, broken between words; each
-// line after the first starts with `indent` blanks. A word longer than a line
-// has one to itself.
+std::optional<Kind> CheckedKind(const Request& r, const char* option, const std::string& given, bool outputs) {
+  if (given.empty()) return std::nullopt;
+  const std::vector<std::string> known = KindsFor(outputs, r.settings.strict);
+  const std::string name = Lower(given);
+  if (std::find(known.begin(), known.end(), name) == known.end()) {
+    std::string list;
+    for (const std::string& kind : known) list += (list.empty() ? "" : ", ") + kind;
+    // --strict narrows what --to may name; say so rather than that the kind is unknown.
+    if (outputs && r.settings.strict && AudioFormatWithExtension(name)) Refuse(r, Text::StrictWritesStandard);
+    Refuse(r, Text::UnknownKind, {option, given, list});
+  }
+  return KindNamed(name);
+}
+
+unsigned CheckedJobs(const Request& r, const std::string& given) {
+  const bool positive = !given.empty() && given.find_first_not_of("0123456789") == std::string::npos &&
+                        given.find_first_not_of('0') != std::string::npos && given.size() <= 9;
+  if (!positive) Refuse(r, Text::JobsNumber, {given});
+  return static_cast<unsigned>(std::stoul(given));
+}
+
+// --help, laid out for an 80-column console in the user's language.
+std::string HelpText(Language language) {
+  auto say = [language](Text text) { return Say(language, text); };
+  auto paragraph = [](const std::string& text) { return Wrap(text, kConsoleWidth) + "\n"; };
+  auto lines = [](const std::string& text, auto&& line) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = std::min(text.find('\n', start), text.size());
+      line(std::string_view(text).substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  std::string help = paragraph(say(Text::HelpAbout)) + "\n" + say(Text::HelpUsageHeading) + "\n";
+  lines(say(Text::HelpUsage), [&](std::string_view line) { help += "  " + std::string(line) + "\n"; });
+  help += "\n" + paragraph(say(Text::HelpNaming));
+  if (kHasMedia) help += "\n" + paragraph(say(Text::HelpOtherFormats));
+
+  const std::string kind = say(Text::HelpKindName);
+  const std::pair<std::string, Text> options[] = {
+      {"-h, --help", Text::HelpHelp},
+      {"--version", Text::HelpVersion},
+      {"--to " + kind, kHasMedia ? Text::HelpTo : Text::HelpToStandard},
+      {"--from " + kind, Text::HelpFrom},
+      {"-o, --output " + say(Text::HelpOutputName), Text::HelpOutput},
+      {"-d, --dir " + say(Text::HelpDirectoryName), Text::HelpDirectory},
+      {"-j, --jobs N", Text::HelpJobs},
+      {"-f, --force", Text::HelpForce},
+      {"-q, --quiet", Text::HelpQuiet},
+      {"--strict", Text::HelpStrict},
+      {"--hq", Text::HelpHq},
+      {"--normalize", Text::HelpNormalize},
+  };
+  help += "\n" + say(Text::HelpOptionsHeading) + "\n";
+  for (const auto& [name, description] : options) {
+    std::string line = "  " + name;
+    line += CharCount(line) + 1 < kOptionColumn ? std::string(kOptionColumn - CharCount(line), ' ')
+                                                : "\n" + std::string(kOptionColumn, ' ');
+    help += line + Wrap(say(description), kConsoleWidth, kOptionColumn) + "\n";
+  }
+
+  help += "\n" + say(Text::HelpExamplesHeading) + "\n";
+  auto example = [&](std::string_view line) {
+    const std::size_t bar = line.find('\t');
+    std::string command = "  " + std::string(line.substr(0, bar));
+    const std::string_view what = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+    if (!what.empty()) command += std::string(std::max<std::size_t>(40, CharCount(command) + 1) - CharCount(command), ' ');
+    help += command + std::string(what) + "\n";
+  };
+  lines(say(Text::HelpExamples), example);
+  if (kHasMedia) lines(say(Text::HelpOtherExamples), example);
+  help += "\n" + paragraph(say(Text::HelpClosing));
+  return help;
+}
+
+// CLI11's own errors, in the user's words where msgwav knows what they mean.
+std::string ParseErrorText(const CLI::ParseError& e, const CLI::App& app, Language language) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    std::string extras;
+    for (const std::string& extra : app.remaining()) extras += (extras.empty() ? "" : " ") + extra;
+    return Say(language, Text::UnknownArgument, {extras});
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    const std::string what = e.what();
+    return Say(language, Text::NeedsValue, {what.substr(0, what.find(':'))});
+  }
+  return Say(language, Text::UnreadableCommandLine, {e.what()});
+}
+
+std::string UsageText(const std::string& problem, Language language) {
+  return "msgwav: " + problem + "\n" + Say(language, Text::UsageHint) + "\n";
+}
+
+}  // namespace
+
 std::string Wrap(std::string_view text, std::size_t width, std::size_t indent) {
   std::string wrapped;
   std::size_t column = indent;
+  bool lineStarted = false;
   while (!text.empty()) {
     std::size_t start = text.find_first_not_of(' ');
     if (start == std::string_view::npos) break;
@@ -158,165 +267,72 @@ std::string Wrap(std::string_view text, std::size_t width, std::size_t indent) {
     std::size_t end = std::min(text.find(' '), text.size());
     std::string_view word = text.substr(0, end);
     text.remove_prefix(end);
-    if (column > indent && column + 1 + CharCount(word) > width) {
+    if (lineStarted && column + 1 + CharCount(word) > width) {
       wrapped += "\n" + std::string(indent, ' ');
       column = indent;
-    } else if (column > indent) {
+      lineStarted = false;
+    } else if (lineStarted) {
       wrapped += ' ';
       ++column;
     }
     wrapped += word;
     column += CharCount(word);
+    lineStarted = true;
   }
   return wrapped;
 }
 
-// CLI11 prints one usage line; msgwav has three forms. And CLI11 breaks no
-// line, so the options' descriptions are wrapped here to fit a console.
-class Formatter : public CLI::Formatter {
- public:
-  std::string make_option(const CLI::Option* option, bool positional) const override {
-    std::string name = "  " + make_option_name(option, positional) + make_option_opts(option);
-    std::string description = make_option_desc(option);
-    if (description.empty()) return name + "\n";
-    name += CharCount(name) < column_width_ ? std::string(column_width_ - CharCount(name), ' ')
-                                            : "\n" + std::string(column_width_, ' ');
-    return name + Wrap(description, kConsoleWidth, column_width_) + "\n";
-  }
-
-  std::string make_usage(const CLI::App*, std::string) const override {
-    std::string usage =
-        "\nUsage:\n"
-        "  msgwav [OPTIONS] INPUT OUTPUT\n"
-        "  msgwav [OPTIONS] --to KIND INPUT -o OUTPUT\n"
-        "  msgwav [OPTIONS] --to KIND [-d DIR] INPUT...\n"
-        "\n" +
-        Wrap("Without --to, the two FILEs are the input and the output, and their extensions "
-             "(.wav, .tr, .mb, in any case) say what to convert. With --to, every FILE is an "
-             "input and each output is named after it as msgwav-gui proposes: the base name "
-             "cut to 12 characters, in the input's directory or in DIR; -o names the output of "
-             "a single input instead.",
-             kConsoleWidth, 0) +
-        "\n";
-    if (kHasMedia) {
-      usage += "\n" +
-               Wrap("Towards a device, the input may be any audio file: a WAV file that msgwav-gui "
-                    "takes converts to its exact bytes; anything else (24-bit, float or extensible "
-                    "WAV, AIFF, FLAC, MP3, Ogg Vorbis, Opus, M4A/AAC, AMR, the sound of a video) is "
-                    "decoded with FFmpeg's libraries, its content deciding. Channels are mixed as "
-                    "the WAV path mixes them: two are added, not averaged; more are summed and "
-                    "scaled by 2/N. Off a device, the output may be .wav (16-bit, as msgwav-gui "
-                    "writes it), .mp3, .flac, .ogg, .opus or .m4a. \"-\" is standard input, or with "
-                    "-o standard output; their kinds come from --from and --to, or standard input's "
-                    "from its content. Progress then goes to standard error.",
-                    kConsoleWidth, 0) +
-               "\n";
-    }
-    return usage;
-  }
-};
-
-constexpr const char* kFooter =
-    "Examples:\n"
-    "  msgwav greeting.wav greeting.tr       WAV to TR62XX\n"
-    "  msgwav greeting.tr greeting.wav       TR62XX to WAV\n"
-    "  msgwav greeting.wav greeting.mb       WAV to MB17X\n"
-    "  msgwav greeting.mb greeting.wav       MB17X to WAV\n"
-    "  msgwav --to mb -d out *.wav           every WAV file to MB17X, into out/\n"
-    "  msgwav --to wav -j 4 *.tr *.mb        every message to WAV, four at a time\n"
-    "  msgwav --from tr --to wav rec.bin -o rec.wav\n"
-#ifdef MSGWAV_HAS_MEDIA
-    "  msgwav --hq memo.m4a greeting.mb      a phone's voice memo to MB17X\n"
-    "  msgwav message.tr message.mp3         a message off the device to MP3\n"
-    "  ffmpeg -i talk.mkv -f wav - | msgwav --to tr - -o talk.tr\n"
-#endif
-    "\n"
-    "An existing output is replaced only with -f. Each output is written to a\n"
-    "temporary file beside it and renamed into place once complete.\n"
-    "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage\n"
-    "error.";
-
-void Describe(CLI::App& app, Request& r, Options& o) {
-  app.formatter(std::make_shared<Formatter>());
-  app.footer(kFooter);
-  app.set_version_flag("--version", "msgwav " MSGWAV_VERSION, "Print the version and exit");
-  app.add_option("FILE", r.files, "INPUT OUTPUT; with --to, the inputs")->type_name("");
-  std::vector<std::string> outputs = {"wav", "tr", "mb"};
-  if (kHasMedia) outputs.insert(outputs.end(), std::begin(kOtherFormats), std::end(kOtherFormats));
-  app.add_option("--to", r.to, kHasMedia ? "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a"
-                                         : "Kind of the outputs: tr, mb or wav")
-      ->type_name("KIND")
-      ->transform(CLI::IsMember(outputs, CLI::ignore_case));
-  app.add_option("--from", r.from, "Kind of the inputs, where their names don't say: tr, mb, or wav for audio")
-      ->type_name("KIND")
-      ->transform(CLI::IsMember({"wav", "tr", "mb"}, CLI::ignore_case));
-  app.add_option("-o,--output", r.output, "Output of the single INPUT, instead of the proposed name")
-      ->type_name("OUTPUT");
-  app.add_option("-d,--dir", r.directory, "Directory for the proposed outputs, with --to; made if missing")
-      ->type_name("DIR");
-  app.add_option("-j,--jobs", o.parallel, "Convert up to N files at once (default: one per core)")
-      ->type_name("N")
-      ->check([](const std::string& n) {
-        bool positive = n.find_first_not_of("0123456789") == std::string::npos &&
-                        n.find_first_not_of('0') != std::string::npos;
-        return positive ? "" : "N must be a whole number from 1 up, not " + n;
-      });
-  app.add_flag("-f,--force", o.settings.force, "Replace existing outputs");
-  app.add_flag("-q,--quiet", o.quiet, "Print nothing on standard output");
-  app.add_flag("--strict", o.settings.strict,
-               "Convert only what msgwav-gui converts (WAV, TR62XX, MB17X files), and refuse "
-               "everything else with its message");
-  app.add_flag("--hq", o.settings.hq,
-               "Towards a device, resample with libsoxr's very-high-quality filter instead of "
-               "msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back. "
-               "The bytes then differ from msgwav-gui's");
-  app.add_flag("--normalize", o.settings.normalize,
-               "Towards a device, raise or lower the level so that the loudest moment is at "
-               "-1 dBFS (the input is read twice). The bytes then differ from msgwav-gui's");
-}
-
-// What the options ask of each other and of this build.
-void CheckOptions(const JobSettings& settings) {
-  const bool changesChain = settings.ChangesChain();
-  if (settings.strict && changesChain) throw UsageError("--strict gives msgwav-gui's bytes; it cannot go with --hq or --normalize");
-  if (!kHasMedia && changesChain) {
-    throw UsageError("this msgwav is built without FFmpeg and libsoxr, so it has no --hq and no --normalize");
-  }
-}
-
-std::string UsageText(const std::string& problem) {
-  return "msgwav: " + problem + "\nRun 'msgwav --help' for the usage.\n";
-}
-
-}  // namespace
-
-ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app(
-      "msgwav converts voice messages between WAV files and the message files of\n"
-      "TR62XX (.tr, 4-bit IMA ADPCM) and MB17X (.mb, 8-bit A-law) devices, 8000 Hz.",
-      "msgwav");
+ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                             Language language) {
+  CLI::App app("", "msgwav");
+  app.set_help_flag();
   Request request;
+  request.language = language;
   Options options;
-  options.parallel = std::max(1u, std::thread::hardware_concurrency());
-  Describe(app, request, options);
-  app.failure_message([](const CLI::App*, const CLI::Error& e) { return UsageText(e.what()); });
+  bool help = false, version = false;
+  std::string to, from, jobs;
+  app.add_option("FILE", request.files);
+  app.add_flag("-h,--help", help);
+  app.add_flag("--version", version);
+  app.add_option("--to", to);
+  app.add_option("--from", from);
+  app.add_option("-o,--output", request.output);
+  app.add_option("-d,--dir", request.directory);
+  app.add_option("-j,--jobs", jobs);
+  app.add_flag("-f,--force", options.force);
+  app.add_flag("-q,--quiet", options.quiet);
+  app.add_flag("--strict", request.settings.strict);
+  app.add_flag("--hq", request.settings.hq);
+  app.add_flag("--normalize", request.settings.normalize);
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
-    request.hasOutput = app.count("--output") > 0;
-    request.settings = options.settings;
-    request.files = ExpandWildcards(request.files);
   } catch (const CLI::ParseError& e) {
-    return {std::nullopt, app.exit(e, out, err) == 0 ? 0 : kUsageErrorStatus};
+    err << UsageText(ParseErrorText(e, app, language), language);
+    return {std::nullopt, kUsageErrorStatus};
+  }
+  if (help) {
+    out << HelpText(language);
+    return {std::nullopt, 0};
+  }
+  if (version) {
+    out << "msgwav " MSGWAV_VERSION "\n";
+    return {std::nullopt, 0};
   }
   try {
-    CheckOptions(options.settings);
-    if (options.settings.strict && IsOtherFormat(request.to)) throw UsageError("--strict writes only wav, tr and mb");
+    const Settings& settings = request.settings;
+    if (settings.strict && (settings.hq || settings.normalize)) Refuse(request, Text::StrictAlone);
+    if (!kHasMedia && settings.hq) Refuse(request, Text::NoHq);
+    request.to = CheckedKind(request, "--to", to, true);
+    request.from = CheckedKind(request, "--from", from, false);
+    options.parallel = jobs.empty() ? std::max(1u, std::thread::hardware_concurrency()) : CheckedJobs(request, jobs);
+    request.hasOutput = app.count("--output") > 0;
+    request.files = ExpandWildcards(request.files);
     options.jobs = PlanJobs(request);
     options.directory = request.directory;
   } catch (const UsageError& e) {
-    err << UsageText(e.text());
+    err << UsageText(e.text(), language);
     return {std::nullopt, kUsageErrorStatus};
   }
   return {std::move(options), 0};

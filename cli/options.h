@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "file_names.h"
+#include "conversion.h"
+#include "paths.h"
+#include "sentences.h"
 
 // How msgwav splits the paths it is given, and what it puts between a
 // directory and a name. Windows itself takes "/" as well as "\".
@@ -21,35 +23,19 @@ inline constexpr char kDirectorySeparator = '/';
 // "-" for an input is standard input, for an output standard output.
 inline constexpr const char* kStandardStream = "-";
 
-// One conversion: one input file, one output file, ConvertFile's two mode
-// values. Towards a device, the input may be in any audio format that its
-// content shows; off a device, the output is a WAV file unless `format` names
-// another ("mp3", "flac", "ogg", "opus", "m4a").
+// One conversion: one input file, one output file, and what to make of them.
 struct Job {
   std::string input;
   std::string output;
-  int toWav = 0;
-  int device = 0;  // a DeviceFormat
-  std::string format = {};
+  Conversion conversion;
 
   bool operator==(const Job&) const = default;
-};
-
-// What every job of a command line is converted with.
-struct JobSettings {
-  bool force = false;      // replace an existing output
-  bool strict = false;     // only what the window converts, to the window's bytes
-  bool hq = false;         // libsoxr's rate converter towards a device
-  bool normalize = false;  // the loudest moment to -1 dBFS towards a device
-
-  // Whether the chain towards a device differs from the window's.
-  bool ChangesChain() const { return hq || normalize; }
 };
 
 struct Options {
   std::vector<Job> jobs;
   std::string directory;  // where the outputs go, to be made before they are written
-  JobSettings settings;
+  bool force = false;     // replace existing outputs
   bool quiet = false;
   unsigned parallel = 1;
 };
@@ -71,5 +57,11 @@ struct ParseResult {
   int exitStatus = 0;
 };
 
-// `args` without the program name.
-ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `args` without the program name; everything written is in `language`.
+ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                             Language language);
+
+// `text` in lines of at most `width` characters, broken between words; each
+// line after the first starts with `indent` blanks. A word longer than a line
+// has one to itself.
+std::string Wrap(std::string_view text, std::size_t width, std::size_t indent = 0);

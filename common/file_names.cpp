@@ -1,6 +1,7 @@
 #include "file_names.h"
 
-#include "convert.h"
+#include "audio_formats.h"
+#include "devices.h"
 
 namespace {
 
@@ -31,19 +32,26 @@ SplitName Split(std::string_view path, PathStyle style) {
 
 }  // namespace
 
-std::string MakeDeviceFileName(std::string_view path, int device, PathStyle style) {
+std::string MakeDeviceFileName(std::string_view path, DeviceFormat device, PathStyle style) {
   SplitName split = Split(path, style);
   std::string base(split.base);
   for (char& c : base) {
     // Bytes of UTF-8 multi-byte characters are all above 0x7F, so they stay.
     if (static_cast<unsigned char>(c) <= 0x20 || c == '?') c = '_';
   }
-  return std::string(split.directory) + base + (device == dfTR62XX ? ".tr" : ".mb");
+  return std::string(split.directory) + base + "." + std::string(Device(device).extension);
 }
 
-std::string MakeAudioFileName(std::string_view path, std::string_view extension, PathStyle style) {
+std::string MakeAudioFileName(std::string_view path, AudioFormat format, PathStyle style) {
   SplitName split = Split(path, style);
-  return std::string(split.directory) + std::string(split.base) + "." + std::string(extension);
+  return std::string(split.directory) + std::string(split.base) + "." + std::string(ExtensionOf(format));
 }
 
-std::string MakeWavFileName(std::string_view path, PathStyle style) { return MakeAudioFileName(path, "wav", style); }
+std::string MakeWavFileName(std::string_view path, PathStyle style) {
+  return MakeAudioFileName(path, AudioFormat::Wav, style);
+}
+
+std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style) {
+  if (conversion.ToWav()) return MakeAudioFileName(path, conversion.audio, style);
+  return MakeDeviceFileName(path, conversion.device, style);
+}

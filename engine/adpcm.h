@@ -5,7 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert.h"
+// The predictor state of one coded stream; every stream starts from this
+// reset state.
+struct AdpcmState {
+  std::int16_t predicted = 0;
+  std::int32_t index = 0;
+};
 
 inline constexpr int kAdpcmSteps = 89;
 
@@ -173,6 +178,7 @@ inline void AdpcmDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::
 // an unpaired last code is never written.
 class AdpcmStreamEncoder {
  public:
+  AdpcmStreamEncoder() = default;
   explicit AdpcmStreamEncoder(AdpcmState state) : state_(state) {}
 
   // Writes the bytes completed by `count` samples at `out` and returns how many.
@@ -198,7 +204,7 @@ class AdpcmStreamEncoder {
   }
 
  private:
-  AdpcmState state_;
+  AdpcmState state_ = {};
   std::uint8_t pending_ = 0;
   bool highFilled_ = false;
 };

@@ -31,15 +31,6 @@ constexpr std::int16_t ALawExpandSample(std::int16_t code) {
   return static_cast<std::int16_t>(code > 127 ? mant : -mant);
 }
 
-// Block forms over caller-owned arrays; a count of 0 or less converts nothing.
-inline void ALawCompress(std::int32_t count, const std::int16_t* linear, std::int16_t* codes) {
-  for (std::int32_t i = 0; i < count; ++i) codes[i] = ALawCompressSample(linear[i]);
-}
-
-inline void ALawExpand(std::int32_t count, const std::int16_t* codes, std::int16_t* linear) {
-  for (std::int32_t i = 0; i < count; ++i) linear[i] = ALawExpandSample(codes[i]);
-}
-
 // Compresses `count` samples into one code each, the same codes as
 // ALawCompressSample.
 void ALawCompressBlock(const std::int16_t* samples, std::int32_t count, std::uint8_t* codes);

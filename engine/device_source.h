@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "adpcm.h"
-#include "alaw.h"
-#include "convert.h"
+#include "devices.h"
 #include "progress.h"
 #include "stream_io.h"
 
@@ -16,12 +14,12 @@
 // to its start: the count must be known before anything is read, and the
 // whole file is read whatever its position. convTooLarge when the size cannot
 // be had or the count passes `limit`.
-inline ConvResult MeasureDeviceSamples(std::FILE* input, int device, std::uint64_t limit,
+inline ConvResult MeasureDeviceSamples(std::FILE* input, DeviceFormat device, std::uint64_t limit,
                                        std::uint32_t& samples) {
   if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
   std::int64_t size = engine_io::Tell(input);
   if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
-  std::uint64_t count = static_cast<std::uint64_t>(size) * (device == dfTR62XX ? 2 : 1);
+  std::uint64_t count = static_cast<std::uint64_t>(size) * Device(device).samplesPerByte;
   if (count > limit) return convTooLarge;
   samples = static_cast<std::uint32_t>(count);
   return convOk;
@@ -32,11 +30,12 @@ inline ConvResult MeasureDeviceSamples(std::FILE* input, int device, std::uint64
 // out.Failed(), or with convReadError once the file gives fewer bytes than
 // `total` asks for: it shrank or failed while it was read.
 template <class Out>
-ConvResult DecodeDeviceFile(std::FILE* input, int device, std::uint32_t total, AdpcmState& adpcm,
-                            engine_io::Log& log, Out& out) {
+ConvResult DecodeDeviceFile(std::FILE* input, DeviceFormat device, std::uint32_t total, engine_io::Log& log,
+                            Out& out) {
   constexpr std::size_t kBlock = 32768;  // input bytes decoded at a time
-  const bool adpcmFile = device == dfTR62XX;
-  const std::uint32_t perByte = adpcmFile ? 2 : 1;
+  const Codec codec = Device(device).codec;
+  const std::uint32_t perByte = Device(device).samplesPerByte;
+  AdpcmState adpcm;
   engine_io::Progress progress(log, total, total / 200 * 2);
   std::uint32_t remaining = total;
   while (remaining > 0) {
@@ -44,10 +43,13 @@ ConvResult DecodeDeviceFile(std::FILE* input, int device, std::uint32_t total, A
     std::int16_t samples[kBlock * 2];
     std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
     std::size_t got = std::fread(codes, 1, wanted, input);
-    if (adpcmFile) {
-      AdpcmDecodeBlock(codes, got, samples, adpcm);
-    } else {
-      ALawExpandBlock(codes, got, samples);
+    switch (codec) {
+      case Codec::ImaAdpcm:
+        AdpcmDecodeBlock(codes, got, samples, adpcm);
+        break;
+      case Codec::ALaw:
+        ALawExpandBlock(codes, got, samples);
+        break;
     }
     out(samples, static_cast<int>(got * perByte));
     remaining -= static_cast<std::uint32_t>(got) * perByte;

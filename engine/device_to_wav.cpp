@@ -49,7 +49,7 @@ void PutSamples(BlockWriter& writer, std::int16_t* samples, std::size_t count) {
 
 }  // namespace
 
-ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
+ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, DeviceFormat device, Log& log,
                               std::uint32_t& totalSeconds) {
   // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
   constexpr std::uint64_t kMaxSamples = (kMaxField - (kWavHeaderSize - 8)) / 2;
@@ -65,7 +65,7 @@ ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, A
     void operator()(std::int16_t* samples, int count) { PutSamples(writer, samples, count); }
     bool Failed() const { return writer.Failed(); }
   } out{writer};
-  ConvResult result = DecodeDeviceFile(input, device, total, adpcm, log, out);
+  ConvResult result = DecodeDeviceFile(input, device, total, log, out);
   if (result == convWriteError) return result;
   // What was decoded before a read failure still reaches the file.
   bool finished = writer.Finish();

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "convert.h"
+#include "conversion.h"
 #include "progress.h"
 
 // On convOk, `totalSeconds` is the message's playing time.
-ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm,
-                              engine_io::Log& log, std::uint32_t& totalSeconds);
+ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, DeviceFormat device, engine_io::Log& log,
+                              std::uint32_t& totalSeconds);

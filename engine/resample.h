@@ -11,7 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "convert.h"
+#include "conversion.h"
 #include "input_clock.h"
 #include "progress.h"
 #include "source.h"

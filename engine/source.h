@@ -5,7 +5,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "convert.h"
+#include "conversion.h"
 
 // The most values one Read hands out.
 inline constexpr int kBlockFrames = 16384;

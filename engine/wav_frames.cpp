@@ -4,19 +4,21 @@
 #include <bit>
 #include <type_traits>
 
+#include "channel_mix.h"
 #include "vector_clones.h"
 
 namespace {
 
-// A channel's bytes beyond the frame count as zero, as they would in a frame
-// buffer of its own.
+// A channel's sample from its bytes in the frame: 8 bits or fewer are one
+// unsigned byte, wider samples their two lowest-order bytes, and bytes beyond
+// the frame count as zero, as they would in a frame buffer of its own.
 template <unsigned BlockAlign, bool Wide>
-std::int32_t Channel(const std::uint8_t* frame, unsigned offset) {
+std::int32_t ChannelSample(const std::uint8_t* frame, unsigned offset) {
   if constexpr (!Wide) {
-    return (frame[offset] - 128) * 256;
+    return SampleLevel(frame[offset]);
   } else {
     unsigned high = offset + 1 < BlockAlign ? frame[offset + 1] : 0;
-    return static_cast<std::int16_t>(frame[offset] | high << 8);
+    return SampleLevel(static_cast<std::int16_t>(frame[offset] | high << 8));
   }
 }
 
@@ -31,22 +33,23 @@ Value FrameValue(std::int32_t value) {
   }
 }
 
+// A frame of two channels holds them in its two halves; the reader takes a
+// frame of any other count as one channel, its first.
 template <unsigned BlockAlign, bool Stereo, bool Wide, class Value>
 VECTOR_CLONES
 void DecodeBlock(const std::int16_t* words, int frames, Value* values) {
-  constexpr unsigned kChannels = Stereo ? 2 : 1;
+  constexpr int kChannels = Stereo ? 2 : 1;
   if constexpr (Wide && BlockAlign == 2 * kChannels && std::endian::native == std::endian::little) {
     for (int i = 0; i < frames; ++i) {
-      std::int32_t value = words[kChannels * i];
-      if constexpr (Stereo) value += words[kChannels * i + 1];
-      values[i] = FrameValue<Value>(value);
+      const std::int16_t* frame = words + kChannels * i;
+      values[i] = FrameValue<Value>(
+          MixChannels<std::int32_t>(kChannels, [frame](int c) { return SampleLevel(frame[c]); }));
     }
   } else {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(words);
     for (int i = 0; i < frames; ++i, bytes += BlockAlign) {
-      std::int32_t value = Channel<BlockAlign, Wide>(bytes, 0);
-      if constexpr (Stereo) value += Channel<BlockAlign, Wide>(bytes, BlockAlign / 2);
-      values[i] = FrameValue<Value>(value);
+      values[i] = FrameValue<Value>(MixChannels<std::int32_t>(
+          kChannels, [bytes](int c) { return ChannelSample<BlockAlign, Wide>(bytes, c * (BlockAlign / 2)); }));
     }
   }
 }

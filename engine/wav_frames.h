@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "convert.h"
+#include "conversion.h"
 #include "source.h"
 #include "wav_reader.h"
 

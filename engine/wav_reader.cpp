@@ -82,11 +82,3 @@ ConvResult CheckWavFile(std::FILE* input) {
   bool leftUnknown = declared >= 0x7FFFF000u - kMaxBlockAlign && static_cast<std::int64_t>(declared) > fileSize - dataStart;
   return leftUnknown ? convDamaged : convOk;
 }
-
-ConvResult ReadWavFrame(std::FILE* input, const WavFormat& format, double& value) {
-  std::uint8_t frame[kMaxBlockAlign] = {};
-  if (format.blockAlign > kMaxBlockAlign) return convDamaged;
-  if (std::fread(frame, 1, format.blockAlign, input) != format.blockAlign) return ShortRead(input, convDamaged);
-  value = MixFrame(frame, format);
-  return convOk;
-}

@@ -1,7 +1,6 @@
 #include "wav_to_device.h"
 
-#include "adpcm.h"
-#include "alaw.h"
+#include "devices.h"
 #include "encoding_sink.h"
 #include "resample.h"
 #include "stream_io.h"
@@ -31,7 +30,7 @@ ConvResult RunChain(std::FILE* input, const WavFormat& format, std::uint32_t fra
 
 }  // namespace
 
-ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, AdpcmState& adpcm, Log& log,
+ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, DeviceFormat device, Log& log,
                               std::uint32_t& totalSeconds) {
   WavFormat format;
   std::uint32_t frameCount = 0;
@@ -39,9 +38,8 @@ ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, int device, A
   log.SamplingRate(format.sampleRate);
 
   BlockWriter writer(output);
-  ConvResult result = device == dfTR62XX
-                          ? RunChain(input, format, frameCount, AdpcmStreamEncoder(adpcm), writer, log)
-                          : RunChain(input, format, frameCount, ALawStreamEncoder(), writer, log);
+  ConvResult result =
+      WithEncoder(device, [&](auto encoder) { return RunChain(input, format, frameCount, encoder, writer, log); });
   // What was produced before a damaged frame stays in the output. A failed
   // write is named before anything else: the output is lost either way.
   if (!writer.Finish()) result = convWriteError;

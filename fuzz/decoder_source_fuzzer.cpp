@@ -19,8 +19,9 @@ constexpr std::uint64_t kMaxFrames = 1 << 20;
 constexpr double kLargestValue = 2 * 2147483648.0;
 
 void CheckOutcome(const DecoderSource& source) {
-  FUZZ_CHECK(source.Reason().empty() == (source.Result() == convOk));
-  FUZZ_CHECK(source.Reason().find('\n') == std::string::npos);
+  const DecodeFailure& failure = source.Failure();
+  FUZZ_CHECK((failure.reason == MediaReason::None) == (source.Result() == convOk));
+  FUZZ_CHECK(failure.name.find('\n') == std::string::npos && failure.name.size() <= 80);
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ std::uint32_t U32At(const std::string& bytes, std::size_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (int device : {dfTR62XX, dfMB17X}) {
+  for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
     InputFile in(data, size);
     OutputFile out(SIZE_MAX);
     OutputFile log(SIZE_MAX, SIZE_MAX);
     // Started mid-file: the whole file is converted all the same.
     if (size > 0) std::fseek(in.get(), static_cast<long>(size / 2), SEEK_SET);
-    FUZZ_CHECK(ConvertFile(in.get(), out.get(), 1, device, log.get()) == convOk);
+    FUZZ_CHECK(ConvertFile(in.get(), out.get(), Conversion{Direction::FromDevice, device}, log.get()) == convOk);
     std::fflush(out.get());
     std::fflush(log.get());
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "memory_streams.h"
+#include "reference_path.h"
 #include "wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -31,11 +31,11 @@ ConvResult HeaderResult(const std::uint8_t* data, std::size_t size, std::uint64_
   return r;
 }
 
-void Check(int device, const std::uint8_t* data, std::size_t size, ConvResult header) {
+void Check(DeviceFormat device, const std::uint8_t* data, std::size_t size, ConvResult header) {
   InputFile in(data, size);
   OutputFile out(kOutputLimit, kOutputLimit);
   OutputFile log(kOutputLimit, kOutputLimit);
-  const ConvResult r = ConvertFile(in.get(), out.get(), 0, device, log.get());
+  const ConvResult r = ConvertFile(in.get(), out.get(), Conversion{Direction::ToDevice, device}, log.get());
   std::fflush(out.get());
   std::fflush(log.get());
 

@@ -1,19 +1,11 @@
-// Why the decoder source stopped: a result code for the caller and one
-// English line for the user. Every sentence is made here; the caller puts
-// the file's name in front ("greeting.mp3: the MP3 data is damaged at ...").
+// The failures the decoder source meets, made as data (media_failure.h).
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "convert.h"
+#include "media_failure.h"
 
-struct DecodeFailure {
-  ConvResult result = convOk;
-  std::string reason;
-
-  explicit operator bool() const { return result != convOk; }
-};
+using DecodeFailure = MediaFailure;
 
 namespace decode_failure {
 

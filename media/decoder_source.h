@@ -3,16 +3,10 @@
 // M4A/AAC, AMR, AIFF, 24-bit, float and extensible WAV, the sound of a
 // video...), decoded from its best audio stream a block at a time.
 //
-// Each frame's channels are mixed to one value on the 16-bit scale:
-//   one channel: its value;
-//   two channels: left + right, added as the WAV source adds them;
-//   more channels: the sum of all of them times 2 / the channel count, so
-//   that a voice on every channel comes out as loud as on both channels of
-//   a stereo file.
-// Samples are scaled by their kind first (8-bit (v - 128) * 256, 16-bit v,
-// 24/32-bit v / 65536 of their 32-bit form, float v * 32768; frame_mix.h
-// has every rule), so that a file holding exactly a 16-bit WAV file's
-// samples gives exactly that file's values, and so its device bytes.
+// Each frame's channels are mixed to one value on the 16-bit scale by the
+// one rule every source follows (engine/channel_mix.h), so that a file
+// holding exactly a 16-bit WAV file's samples gives exactly that file's
+// values, and so its device bytes.
 //
 // Damage ends the conversion. A packet that fails to decode (a damaged MP3
 // frame, say) is not skipped as players skip it: a player's listener hears
@@ -32,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "conversion.h"
 #include "decode_failure.h"
 #include "frame_mix.h"
 #include "source.h"
@@ -52,14 +46,14 @@ class DecoderSource {
   // `file` must stay open while the source lives. The first block is decoded
   // here, so that a stream shorter than a block has its exact count at once.
   // The first source opened sets FFmpeg up for the whole process: its log
-  // silenced, every problem coming back as Reason() instead, and no single
+  // silenced, every problem coming back as Failure() instead, and no single
   // allocation above 128 MiB, whatever a hostile header asks for.
   explicit DecoderSource(std::FILE* file);
   ~DecoderSource();
   DecoderSource(DecoderSource&&) noexcept;
   DecoderSource& operator=(DecoderSource&&) noexcept;
 
-  // False when the file could not be opened: Result() and Reason() say why,
+  // False when the file could not be opened: Result() and Failure() say why,
   // and Read hands out nothing. Rate(), Channels() and the counts hold only
   // when it is true.
   bool Opened() const { return opened_; }
@@ -71,10 +65,9 @@ class DecoderSource {
   std::uint32_t Unread() const;
   // convOk while all is well and after the last frame; otherwise why the
   // stream stopped early or could not be opened.
-  ConvResult Result() const { return failure_.result; }
-  // One line in English naming what is wrong ("holds no audio stream"), for
-  // the caller to put the file's name in front of; empty while all is well.
-  const std::string& Reason() const { return failure_.reason; }
+  ConvResult Result() const { return failure_.code; }
+  // What is wrong, for the front end to put into words; no reason while all is well.
+  const DecodeFailure& Failure() const { return failure_; }
 
   // The decoded stream's sampling rate in Hz.
   std::uint32_t Rate() const { return rate_; }

@@ -22,7 +22,7 @@ namespace {
 // 32 kbit/s). About 24 to 32 kbit/s keeps 100 Hz to 3.4 kHz level and adds
 // little noise of its own; lower rates cut the top of the band or blur it.
 struct FormatSettings {
-  MediaFormat format;
+  AudioFormat format;
   const char* extension;
   const char* muxer;        // libavformat's short name
   const char* encoder;      // libavcodec's encoder name
@@ -31,19 +31,19 @@ struct FormatSettings {
 };
 
 constexpr FormatSettings kFormats[] = {
-    {MediaFormat::kMp3, "mp3", "mp3", "libmp3lame", 32000, ""},  // constant rate
-    {MediaFormat::kFlac, "flac", "flac", "flac", 0, ""},
+    {AudioFormat::Mp3, "mp3", "mp3", "libmp3lame", 32000, ""},  // constant rate
+    {AudioFormat::Flac, "flac", "flac", "flac", 0, ""},
     // libvorbis's quality 3, oggenc's default: about 24 kbit/s here.
-    {MediaFormat::kOgg, "ogg", "ogg", "libvorbis", 0, ""},
-    {MediaFormat::kOpus, "opus", "opus", "libopus", 24000, ""},
+    {AudioFormat::Ogg, "ogg", "ogg", "libvorbis", 0, ""},
+    {AudioFormat::Opus, "opus", "opus", "libopus", 24000, ""},
     // ipod is the MP4 muxer that marks the file as M4A. MP4 keeps its index at
     // the end, pointing back into the file: a pipe gets a fragmented file,
     // its index in pieces along the way, 10 s of sound to a piece.
-    {MediaFormat::kM4a, "m4a", "ipod", "aac", 32000,
+    {AudioFormat::M4a, "m4a", "ipod", "aac", 32000,
      "movflags=+empty_moov+default_base_moof:frag_duration=10000000"},
 };
 
-const FormatSettings& SettingsOf(MediaFormat format) {
+const FormatSettings& SettingsOf(AudioFormat format) {
   return *std::find_if(std::begin(kFormats), std::end(kFormats),
                        [format](const FormatSettings& s) { return s.format == format; });
 }
@@ -93,16 +93,9 @@ struct Dictionary {
 
 }  // namespace
 
-std::optional<MediaFormat> MediaFormatOfExtension(std::string_view extension) {
-  if (extension.starts_with('.')) extension.remove_prefix(1);
-  auto sameLetters = [](std::string_view a, std::string_view lowerCase) {
-    return std::equal(a.begin(), a.end(), lowerCase.begin(), lowerCase.end(),
-                      [](char x, char y) { return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == y; });
-  };
-  for (const FormatSettings& s : kFormats) {
-    if (sameLetters(extension, s.extension)) return s.format;
-  }
-  return std::nullopt;
+bool Encodes(AudioFormat format) {
+  return std::any_of(std::begin(kFormats), std::end(kFormats),
+                     [format](const FormatSettings& s) { return s.format == format; });
 }
 
 void EncodedFileSink::Free::operator()(AVCodecContext* p) const { avcodec_free_context(&p); }
@@ -110,16 +103,16 @@ void EncodedFileSink::Free::operator()(AVFormatContext* p) const { avformat_free
 void EncodedFileSink::Free::operator()(AVFrame* p) const { av_frame_free(&p); }
 void EncodedFileSink::Free::operator()(AVPacket* p) const { av_packet_free(&p); }
 
-EncodedFileSink::EncodedFileSink(std::FILE* output, MediaFormat format) : avio_(output) {
+EncodedFileSink::EncodedFileSink(std::FILE* output, AudioFormat format) : avio_(output) {
   SetUpFfmpeg();
   Open(format);
 }
 
 EncodedFileSink::~EncodedFileSink() = default;
 
-void EncodedFileSink::Open(MediaFormat format) {
+void EncodedFileSink::Open(AudioFormat format) {
   const FormatSettings& settings = SettingsOf(format);
-  if (!avio_.get()) return Fail("setting up the output", AVERROR(ENOMEM));
+  if (!avio_.get()) return Fail(EncoderStep::SettingUpOutput, AVERROR(ENOMEM));
   OpenMuxer(settings.muxer, settings.extension);
   if (!Failed()) OpenEncoder(settings.encoder, settings.bitRate);
   if (!Failed()) StartFile(avio_.Seekable() ? "" : settings.pipeOptions);
@@ -132,59 +125,59 @@ void EncodedFileSink::OpenMuxer(const char* muxer, const char* extension) {
   const std::string nominalName = std::string("output.") + extension;
   int error = avformat_alloc_output_context2(&context, nullptr, muxer, nominalName.c_str());
   muxer_.reset(context);
-  if (error < 0) return Fail("setting up the container", error);
+  if (error < 0) return Fail(EncoderStep::SettingUpContainer, error);
   muxer_->pb = avio_.get();
 }
 
 void EncodedFileSink::OpenEncoder(const char* encoder, std::int64_t bitRate) {
-  const std::string doing = std::string(" the encoder ") + encoder;
+  encoderName_ = encoder;
   const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
-  if (!codec) return Fail("finding" + doing, AVERROR_ENCODER_NOT_FOUND);
+  if (!codec) return Fail(EncoderStep::FindingEncoder, AVERROR_ENCODER_NOT_FOUND);
   encoder_.reset(avcodec_alloc_context3(codec));
-  if (!encoder_) return Fail("setting up" + doing, AVERROR(ENOMEM));
+  if (!encoder_) return Fail(EncoderStep::SettingUpEncoder, AVERROR(ENOMEM));
   AVCodecContext& enc = *encoder_;
   enc.sample_fmt = SampleFormatFor(codec);
-  if (enc.sample_fmt == AV_SAMPLE_FMT_NONE) return Fail("setting up" + doing, AVERROR(ENOSYS));
+  if (enc.sample_fmt == AV_SAMPLE_FMT_NONE) return Fail(EncoderStep::SettingUpEncoder, AVERROR(ENOSYS));
   enc.sample_rate = kDeviceRate;
   av_channel_layout_default(&enc.ch_layout, 1);
   enc.time_base = AVRational{1, kDeviceRate};
   if (bitRate) enc.bit_rate = bitRate;
   if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) enc.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (int error = avcodec_open2(&enc, codec, nullptr); error < 0) return Fail("opening" + doing, error);
+  if (int error = avcodec_open2(&enc, codec, nullptr); error < 0) return Fail(EncoderStep::OpeningEncoder, error);
   const bool anySize = enc.frame_size == 0 || (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
   frameSize_ = anySize ? kOwnFrameSize : enc.frame_size;
 }
 
 void EncodedFileSink::StartFile(const char* muxerOptions) {
   AVStream* stream = avformat_new_stream(muxer_.get(), nullptr);
-  if (!stream) return Fail("setting up the container", AVERROR(ENOMEM));
+  if (!stream) return Fail(EncoderStep::SettingUpContainer, AVERROR(ENOMEM));
   stream->time_base = encoder_->time_base;
   if (int error = avcodec_parameters_from_context(stream->codecpar, encoder_.get()); error < 0) {
-    return Fail("setting up the container", error);
+    return Fail(EncoderStep::SettingUpContainer, error);
   }
   Dictionary options(muxerOptions);
   if (int error = avformat_write_header(muxer_.get(), &options.entries); error < 0) {
-    return Fail("writing the header", error);
+    return Fail(EncoderStep::WritingHeader, error);
   }
 }
 
 void EncodedFileSink::MakeFrame() {
   frame_.reset(av_frame_alloc());
   packet_.reset(av_packet_alloc());
-  if (!frame_ || !packet_) return Fail("setting up the encoder", AVERROR(ENOMEM));
+  if (!frame_ || !packet_) return Fail(EncoderStep::SettingUpEncoder, AVERROR(ENOMEM));
   frame_->format = encoder_->sample_fmt;
   frame_->sample_rate = encoder_->sample_rate;
   frame_->nb_samples = frameSize_;
   int error = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout);
   if (error >= 0) error = av_frame_get_buffer(frame_.get(), 0);
-  if (error < 0) Fail("setting up the encoder", error);
+  if (error < 0) Fail(EncoderStep::SettingUpEncoder, error);
 }
 
 void EncodedFileSink::operator()(const std::int16_t* samples, int count) {
   while (count > 0 && !Failed()) {
     // The encoder may still hold the last frame sent.
     if (filled_ == 0) {
-      if (int error = av_frame_make_writable(frame_.get()); error < 0) return Fail("encoding", error);
+      if (int error = av_frame_make_writable(frame_.get()); error < 0) return Fail(EncoderStep::Encoding, error);
     }
     int taken = std::min(count, frameSize_ - filled_);
     Store(*frame_, filled_, samples, taken);
@@ -195,13 +188,13 @@ void EncodedFileSink::operator()(const std::int16_t* samples, int count) {
   }
 }
 
-const MediaResult& EncodedFileSink::Finish() {
+const MediaFailure& EncodedFileSink::Finish() {
   if (!Failed() && filled_ > 0) SendFrame();
   if (!Failed()) Send(nullptr);  // drains the encoder's delay
   if (!Failed()) {
-    if (int error = av_write_trailer(muxer_.get()); error < 0) Fail("completing the file", error);
+    if (int error = av_write_trailer(muxer_.get()); error < 0) Fail(EncoderStep::CompletingFile, error);
   }
-  if (!avio_.Flush()) Fail("writing", AVERROR(EIO));
+  if (!avio_.Flush()) Fail(EncoderStep::Writing, AVERROR(EIO));
   return result_;
 }
 
@@ -215,24 +208,27 @@ void EncodedFileSink::SendFrame() {
 
 // One frame in, and every packet the encoder has ready out to the muxer.
 void EncodedFileSink::Send(const AVFrame* frame) {
-  if (int error = avcodec_send_frame(encoder_.get(), frame); error < 0) return Fail("encoding", error);
+  if (int error = avcodec_send_frame(encoder_.get(), frame); error < 0) return Fail(EncoderStep::Encoding, error);
   AVStream* stream = muxer_->streams[0];
   for (;;) {
     int error = avcodec_receive_packet(encoder_.get(), packet_.get());
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return;
-    if (error < 0) return Fail("encoding", error);
+    if (error < 0) return Fail(EncoderStep::Encoding, error);
     av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream->time_base);
     packet_->stream_index = stream->index;
-    if ((error = av_interleaved_write_frame(muxer_.get(), packet_.get())) < 0) return Fail("writing", error);
+    if ((error = av_interleaved_write_frame(muxer_.get(), packet_.get())) < 0) return Fail(EncoderStep::Writing, error);
   }
 }
 
 // Every failure becomes its sentence here, for the caller to put after the
 // file's name; a failed write to the file needs none, the caller having its
 // own words for that. Only the first failure counts.
-void EncodedFileSink::Fail(std::string_view doing, int error) {
+void EncodedFileSink::Fail(EncoderStep step, int error) {
   if (Failed()) return;
   result_.code = convWriteError;
   if (avio_.WriteFailed()) return;
-  result_.reason = std::string(doing) + " failed: " + FfmpegErrorText(error);
+  result_.reason = MediaReason::EncoderFailed;
+  result_.numbers[0] = static_cast<int>(step);
+  result_.name = encoderName_;
+  result_.detail = FfmpegErrorText(error);
 }

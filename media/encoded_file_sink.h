@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "convert.h"
-#include "media_result.h"
+#include "conversion.h"
+#include "media_failure.h"
 #include "output_avio.h"
 
 struct AVCodecContext;
@@ -19,21 +18,13 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 
-enum class MediaFormat {
-  kMp3,   // MP3 (LAME), ".mp3"
-  kFlac,  // FLAC, lossless, ".flac"
-  kOgg,   // Vorbis in Ogg, ".ogg"
-  kOpus,  // Opus in Ogg, ".opus"
-  kM4a,   // AAC in MP4, ".m4a"
-};
-
-// The format an output's extension names, in any case, with or without its dot.
-std::optional<MediaFormat> MediaFormatOfExtension(std::string_view extension);
+// Whether the sink writes `format`: every one but Wav, which the engine writes.
+bool Encodes(AudioFormat format);
 
 class EncodedFileSink {
  public:
   // Sets up the encoder and writes the file's header; check Failed() before use.
-  EncodedFileSink(std::FILE* output, MediaFormat format);
+  EncodedFileSink(std::FILE* output, AudioFormat format);
   ~EncodedFileSink();
   EncodedFileSink(const EncodedFileSink&) = delete;
   EncodedFileSink& operator=(const EncodedFileSink&) = delete;
@@ -43,10 +34,10 @@ class EncodedFileSink {
   bool Failed() const { return result_.code != convOk; }
   // A plain write failure is convWriteError with no reason; the encoder's or
   // the muxer's own failures come with one.
-  const MediaResult& Result() const { return result_; }
+  const MediaFailure& Result() const { return result_; }
 
   // Encodes what is still held, completes the file and flushes it.
-  const MediaResult& Finish();
+  const MediaFailure& Finish();
 
  private:
   struct Free {
@@ -56,14 +47,14 @@ class EncodedFileSink {
     void operator()(AVPacket* p) const;
   };
 
-  void Open(MediaFormat format);
+  void Open(AudioFormat format);
   void OpenMuxer(const char* muxer, const char* extension);
   void OpenEncoder(const char* encoder, std::int64_t bitRate);
   void StartFile(const char* muxerOptions);
   void MakeFrame();
   void SendFrame();
   void Send(const AVFrame* frame);
-  void Fail(std::string_view doing, int error);
+  void Fail(EncoderStep step, int error);
 
   OutputAvio avio_;
   std::unique_ptr<AVFormatContext, Free> muxer_;
@@ -73,5 +64,6 @@ class EncodedFileSink {
   int frameSize_ = 0;
   int filled_ = 0;  // samples in frame_ not yet sent
   std::int64_t sent_ = 0;
-  MediaResult result_;
+  std::string encoderName_;
+  MediaFailure result_;
 };

@@ -5,58 +5,24 @@ extern "C" {
 #include <libavutil/samplefmt.h>
 }
 
+#include <cstddef>
 #include <cstdint>
+
+#include "channel_mix.h"
 
 namespace {
 
-constexpr double kFloatLimit = 2147483648.0;  // 65536 times full scale
-
-double Bounded(double value) {
-  if (value != value) return 0.0;  // NaN
-  return value < -kFloatLimit ? -kFloatLimit : value > kFloatLimit ? kFloatLimit : value;
-}
-
-// One sample on the 16-bit scale.
-double Level(std::uint8_t v) { return (v - 128) * 256; }
-double Level(std::int16_t v) { return v; }
-double Level(std::int32_t v) { return v / 65536.0; }
-double Level(std::int64_t v) { return static_cast<double>(v) / 281474976710656.0; }
-double Level(float v) { return Bounded(static_cast<double>(v) * 32768.0); }
-double Level(double v) { return Bounded(v * 32768.0); }
-
-// Where one channel's samples of the frame start, and the step between them.
-template <class Sample, bool Planar>
-struct Channel {
-  const Sample* at;
-  int step;
-
-  Channel(const AVFrame& frame, int channel, int first) {
-    const int channels = frame.ch_layout.nb_channels;
-    const auto* data = reinterpret_cast<const Sample*>(frame.extended_data[Planar ? channel : 0]);
-    at = Planar ? data + first : data + static_cast<std::ptrdiff_t>(first) * channels + channel;
-    step = Planar ? 1 : channels;
-  }
-  double operator[](int i) const { return Level(at[static_cast<std::ptrdiff_t>(i) * step]); }
-};
-
+// The level of every sample of one frame, by channel; interleaved samples
+// stand one after the other, planar ones each in their channel's plane.
 template <class Sample, bool Planar>
 void Mix(const AVFrame& frame, int first, int count, double* values) {
-  using In = Channel<Sample, Planar>;
   const int channels = frame.ch_layout.nb_channels;
-  const In left(frame, 0, first);
-  if (channels == 1) {
-    for (int i = 0; i < count; ++i) values[i] = left[i];
-  } else if (channels == 2) {
-    const In right(frame, 1, first);
-    for (int i = 0; i < count; ++i) values[i] = left[i] + right[i];
-  } else {
-    // Channel by channel, each sum still taken in channel order.
-    for (int i = 0; i < count; ++i) values[i] = left[i];
-    for (int c = 1; c < channels; ++c) {
-      const In next(frame, c, first);
-      for (int i = 0; i < count; ++i) values[i] += next[i];
-    }
-    for (int i = 0; i < count; ++i) values[i] = values[i] * 2.0 / channels;
+  const auto* const* planes = reinterpret_cast<const Sample* const*>(frame.extended_data);
+  for (int i = 0; i < count; ++i) {
+    const std::ptrdiff_t at = first + i;
+    values[i] = MixChannels<double>(channels, [&](int c) -> double {
+      return SampleLevel(Planar ? planes[c][at] : planes[0][at * channels + c]);
+    });
   }
 }
 

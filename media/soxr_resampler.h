@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "convert.h"
+#include "conversion.h"
 #include "progress.h"
 #include "resample.h"
 #include "source.h"

@@ -3,14 +3,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
 
+#include "chain.h"
+#include "convert.h"
+#include "devices.h"
 #include "file_names.h"
 #include "file_status.h"
 #include "mainfrm_layout.h"
-#include "messages.h"
+#include "media_client.h"
+#include "sentences.h"
 #include "output_file.h"
 #include "sysutils.h"
 #include "utf8_files.h"
@@ -20,19 +25,27 @@ TForm1* Form1 = nullptr;
 namespace {
 
 struct Mode {
-  bool toWav;
+  Direction direction;
   DeviceFormat device;
   const char* inputCaption;
   const char* outputCaption;
+
+  bool ToWav() const { return direction == Direction::FromDevice; }
 };
 
 // By item index of rg_Mode.
 constexpr Mode kModes[] = {
-    {false, dfTR62XX, "Исходный файл WAV:", "Конвертированный файл для TR62XX:"},
-    {true, dfTR62XX, "Файл для TR62XX:", "Конвертированный файл WAV:"},
-    {false, dfMB17X, "Исходный файл WAV:", "Конвертированный файл для MB17X:"},
-    {true, dfMB17X, "Файл для MB17X:", "Конвертированный файл WAV:"},
+    {Direction::ToDevice, dfTR62XX, "Исходный файл WAV:", "Конвертированный файл для TR62XX:"},
+    {Direction::FromDevice, dfTR62XX, "Файл для TR62XX:", "Конвертированный файл WAV:"},
+    {Direction::ToDevice, dfMB17X, "Исходный файл WAV:", "Конвертированный файл для MB17X:"},
+    {Direction::FromDevice, dfMB17X, "Файл для MB17X:", "Конвертированный файл WAV:"},
 };
+
+int ModeIndex(Direction direction, DeviceFormat device) {
+  for (int i = 0; i < static_cast<int>(std::size(kModes)); ++i)
+    if (kModes[i].direction == direction && kModes[i].device == device) return i;
+  return 0;
+}
 
 constexpr const char* kWavFilter = "Файлы WAV(*.wav)|*.WAV";
 constexpr const char* kTrFilter = "Файлы сообщений TR62XX (*.tr)|*.TR|Все файлы (*.*)|*.*";
@@ -47,14 +60,11 @@ const char* DeviceFilter(DeviceFormat device) {
 // that reads WAV. Any other file leaves the mode as it is.
 int ModeReading(const std::string& path, int item) {
   const std::string extension = LowerExtension(path);
-  if (extension == "tr") return 1;
-  if (extension == "mb") return 3;
-  if (extension == "wav" && (item == 1 || item == 3)) return item - 1;
+  if (const DeviceInfo* device = DeviceWithExtension(extension)) {
+    return ModeIndex(Direction::FromDevice, device->format);
+  }
+  if (extension == "wav" && item >= 0 && kModes[item].ToWav()) return ModeIndex(Direction::ToDevice, kModes[item].device);
   return item;
-}
-
-std::string ProposedOutput(const std::string& input, bool toWav, DeviceFormat device) {
-  return toWav ? MakeWavFileName(input) : MakeDeviceFileName(input, device);
 }
 
 TModalResult Report(const Message& message) {
@@ -98,6 +108,15 @@ bool OpenOutput(OutputFile& out, const std::string& path, bool replace) {
   return out.OpenReplacing(path, /*durable=*/true, replace);
 }
 
+// By the engine where its own chain does it. A recording that the window's
+// WAV reader refuses goes to the media module, as the command line sends it,
+// where there is one; without it, the engine refuses it in the window's words.
+ConvResult Convert(const Conversion& conversion, std::FILE* input, std::FILE* output) {
+  const Chain chain = ChooseChain(conversion, input);
+  if (chain.NeedsMedia() && MediaModuleLoads()) return RunInMediaModule(conversion, chain, input, output, stdout).code;
+  return ConvertFile(input, output, conversion);
+}
+
 const std::vector<TPublishedMethod>& PublishedMethods() {
   static const std::vector<TPublishedMethod> methods = {
       Publish("btn_InfileClick", &TForm1::btn_InfileClick),
@@ -126,8 +145,8 @@ void TForm1::rg_ModeClick(TObject* /*Sender*/) {
   int i = rg_Mode->ItemIndex();
   if (i < 0 || i > 3) return;
   const Mode& mode = kModes[i];
-  if (FToWav == mode.toWav && FDevice == mode.device) return;
-  FToWav = mode.toWav;
+  if (FToWav == mode.ToWav() && FDevice == mode.device) return;
+  FToWav = mode.ToWav();
   FDevice = mode.device;
   lbl_Infile->SetCaption(mode.inputCaption);
   lbl_Outfile->SetCaption(mode.outputCaption);
@@ -156,14 +175,14 @@ void TForm1::TakeInput(const std::string& path) {
   edt_Infile->SetText(path);
   const std::string& output = edt_Outfile->Text();
   if (!output.empty() && output != FProposedOutput) return;
-  FProposedOutput = ProposedOutput(edt_Infile->Text(), FToWav, FDevice);
+  FProposedOutput = ProposedOutput(edt_Infile->Text(), Describe());
   edt_Outfile->SetText(FProposedOutput);
 }
 
 void TForm1::btn_OutfileClick(TObject* /*Sender*/) {
   SaveDialog->SetFilter(FToWav ? kWavFilter : DeviceFilter(FDevice));
   if (!edt_Infile->Text().empty())
-    SaveDialog->SetFileName(ProposedOutput(edt_Infile->Text(), FToWav, FDevice));
+    SaveDialog->SetFileName(ProposedOutput(edt_Infile->Text(), Describe()));
   if (!SaveDialog->Execute()) return;
   FProposedOutput.clear();  // chosen, even where it is the proposal
   edt_Outfile->SetText(SaveDialog->FileName());
@@ -199,7 +218,7 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
 
   TCursor saved = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  int result = ConvertFile(in.get(), out.stream(), FToWav ? 1 : 0, FDevice);
+  ConvResult result = Convert(Describe(), in.get(), out.stream());
   Screen->SetCursor(saved);
 
   if (result == convOk && std::ferror(in.get())) result = convReadError;
@@ -219,3 +238,7 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
 }
 
 void TForm1::btn_ExitClick(TObject* /*Sender*/) { Close(); }
+
+Conversion TForm1::Describe() const {
+  return {FToWav ? Direction::FromDevice : Direction::ToDevice, FDevice, AudioFormat::Wav, Settings{}};
+}

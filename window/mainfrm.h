@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls.h"
-#include "convert.h"
+#include "conversion.h"
 #include "dialogs.h"
 #include "forms.h"
 
@@ -45,6 +45,8 @@ class TForm1 : public TForm {
 
   // The input, set as the input browse button sets the file it was given.
   void TakeInput(const std::string& path);
+  // The conversion of the mode in force.
+  Conversion Describe() const;
 
  public:
   explicit TForm1(TComponent* Owner);

@@ -69,3 +69,7 @@ void WriteText(std::FILE* stream, std::string_view text) {
   DWORD written;
   WriteConsoleW(console, characters.data(), static_cast<DWORD>(characters.size()), &written, nullptr);
 }
+
+Language UserLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::Russian : Language::English;
+}

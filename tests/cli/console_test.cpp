@@ -69,7 +69,7 @@ TEST_F(OnAConsole, MessagesShowAsTheirCharacters) {
   RunResult run = RunMsgwav({"--to", "tr", "привет.wav", "нет.wav"}, dir.path(), Streams::Console);
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(Screen(), HasSubstr("привет.wav -> привет.tr: ok\n"));
-  EXPECT_THAT(Screen(), HasSubstr("msgwav: Файл нет.wav не найден.\n"));
+  EXPECT_THAT(Screen(), HasSubstr("msgwav: File нет.wav not found.\n"));
 }
 
 TEST_F(OnAConsole, CtrlCLeavesNoTemporaryFile) {

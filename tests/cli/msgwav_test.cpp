@@ -127,6 +127,45 @@ TEST(Msgwav, ADirectoryForTheOutputsThatCannotBeMadeConvertsNothing) {
   EXPECT_THAT(dir.List(), ElementsAre("a.wav", "taken"));
 }
 
+#ifndef _WIN32
+// The user's language is the first of LC_ALL, LC_MESSAGES and LANG that is
+// set; --strict keeps the window's Russian whatever it is.
+TEST(Msgwav, SpeaksTheLocalesLanguage) {
+  ScratchDir dir;
+  dir.Write("a.wav", kWav1000);
+  dir.Write("bad.wav", "not a wav file");
+  const std::string russian = "a.wav -> a.tr: готово\nbad.wav -> bad.tr: ошибка\n";
+  const std::string english = "a.wav -> a.tr: ok\nbad.wav -> bad.tr: failed\n";
+  const std::string russianError = "msgwav: Файл bad.wav не является файлом WAV.\n";
+  const std::string englishError = "msgwav: File bad.wav is not a WAV file.\n";
+  const struct {
+    std::vector<std::string> locale;
+    std::vector<std::string> options;
+    const std::string& out;
+    const std::string& err;
+  } cases[] = {
+      {{"LANG=ru_RU.UTF-8"}, {}, russian, russianError},
+      {{"LC_MESSAGES=ru_RU.UTF-8", "LANG=en_US.UTF-8"}, {}, russian, russianError},
+      {{"LC_ALL=en_GB.UTF-8", "LANG=ru_RU.UTF-8"}, {}, english, englishError},
+      {{"LC_ALL=de_DE.UTF-8"}, {}, english, englishError},
+      {{}, {}, english, englishError},
+      {{"LANG=en_US.UTF-8"}, {"--strict"}, english, russianError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.locale));
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-f", "--to", "tr", "a.wav", "bad.wav"});
+    RunResult run = RunMsgwavWithLocale(args, dir.path(), c.locale);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  RunResult usage = RunMsgwavWithLocale({"a.tr", "b.mb"}, dir.path(), {"LANG=ru_RU.UTF-8"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_THAT(usage.err, testing::StartsWith("msgwav: нельзя преобразовать a.tr из tr в mb"));
+}
+#endif
+
 TEST(Msgwav, ConvertsFilesWithCyrillicNamesAndSaysSoInUtf8) {
   ScratchDir dir;
   dir.Write("привет мир.wav", kWav1000);
@@ -136,7 +175,7 @@ TEST(Msgwav, ConvertsFilesWithCyrillicNamesAndSaysSoInUtf8) {
   EXPECT_EQ(run.out,
             "привет мир.wav -> привет_мир.tr: ok\n"
             "ошибка.wav -> ошибка.tr: failed\n");
-  EXPECT_EQ(run.err, "msgwav: Файл ошибка.wav не является файлом WAV.\n");
+  EXPECT_EQ(run.err, "msgwav: File ошибка.wav is not a WAV file.\n");
   EXPECT_EQ(dir.Read("привет_мир.tr"), Text({0x7A}));
   EXPECT_THAT(dir.List(), ElementsAre("ошибка.wav", "привет мир.wav", "привет_мир.tr"));
 }
@@ -157,7 +196,7 @@ TEST(Msgwav, ReportsEachFileOfABatchInOrder) {
             "long_message_1.wav -> long_message.mb: ok\n"
             "long_message_2.wav -> long_message.mb: failed\n");
   EXPECT_EQ(run.err,
-            "msgwav: Файл bad.wav не является файлом WAV.\n"
+            "msgwav: File bad.wav is not a WAV file.\n"
             "msgwav: long_message.mb is also the output for long_message_1.wav; convert one of "
             "them with -o\n");
   EXPECT_EQ(dir.Read("long_message.mb"), Text({0xFA, 0xD5}));
@@ -269,10 +308,10 @@ TEST(Msgwav, LeavesFilesAndDirectoriesItMayNotWriteAsTheyAre) {
   EXPECT_EQ(skipped.err, "msgwav: a.tr already exists; -f replaces it\n");
   RunResult refused = RunMsgwav({"-f", "a.wav", "a.tr"}, dir.path(), RunAs::OrdinaryUser);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "msgwav: Не удается открыть файл a.tr.\n");
+  EXPECT_EQ(refused.err, "msgwav: Cannot open file a.tr.\n");
   RunResult noDirectory = RunMsgwav({"a.wav", "ro/a.tr"}, dir.path(), RunAs::OrdinaryUser);
   EXPECT_EQ(noDirectory.status, 1);
-  EXPECT_EQ(noDirectory.err, "msgwav: Не удается открыть файл ro/a.tr.\n");
+  EXPECT_EQ(noDirectory.err, "msgwav: Cannot open file ro/a.tr.\n");
 
   EXPECT_EQ(dir.Read("a.tr"), "old");
   EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav", "ro"));
@@ -312,7 +351,7 @@ TEST(Msgwav, RefusesToWriteOverItsInputHoweverSpelled) {
     SCOPED_TRACE(output);
     RunResult run = RunMsgwav({"-f", "--from", "mb", "m.wav", output}, dir.path());
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "msgwav: Файл " + output + " указан и как исходный, и как конвертированный.\n");
+    EXPECT_EQ(run.err, "msgwav: File " + output + " is named both as the input and as the output.\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(dir.Read("m.wav"), input);
     EXPECT_THAT(dir.List(), ElementsAreArray(files));
@@ -339,7 +378,7 @@ TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
   dir.Write("sub/x.wav", "RIFF but not a wav file");
   RunResult fresh = RunMsgwav({"sub/x.wav", "x.tr"}, dir.path());
   EXPECT_EQ(fresh.status, 1);
-  EXPECT_EQ(fresh.err, "msgwav: Файл x.wav не является файлом WAV.\n");
+  EXPECT_EQ(fresh.err, "msgwav: File x.wav is not a WAV file.\n");
   EXPECT_THAT(dir.List(), ElementsAre("sub"));
 
   dir.Write("x.tr", "old");
@@ -378,10 +417,10 @@ TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"missing.wav", "m.tr"}, "msgwav: Файл missing.wav не найден.\n"},
-      {{"./folder.wav", "m.tr"}, "msgwav: Файл ./folder.wav не найден.\n"},
-      {{"a.wav", "folder.tr"}, "msgwav: Не удается открыть файл folder.tr.\n"},
-      {{"a.wav", "no/such/dir/m.tr"}, "msgwav: Не удается открыть файл no/such/dir/m.tr.\n"},
+      {{"missing.wav", "m.tr"}, "msgwav: File missing.wav not found.\n"},
+      {{"./folder.wav", "m.tr"}, "msgwav: File ./folder.wav not found.\n"},
+      {{"a.wav", "folder.tr"}, "msgwav: Cannot open file folder.tr.\n"},
+      {{"a.wav", "no/such/dir/m.tr"}, "msgwav: Cannot open file no/such/dir/m.tr.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -401,7 +440,7 @@ TEST(Msgwav, WritesStraightIntoDevicesAndReportsAFullOne) {
   const std::string null_device = "/dev/null";
   RunResult full = RunMsgwav({"--to", "wav", "a.mb", "-o", "/dev/full"}, dir.path());
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "msgwav: Ошибка записи в файл full.\n");
+  EXPECT_EQ(full.err, "msgwav: Error writing file full.\n");
 #endif
   RunResult null = RunMsgwav({"-q", "--to", "wav", "a.mb", "-o", null_device}, dir.path());
   EXPECT_EQ(null.status, 0);

@@ -48,7 +48,7 @@ TEST(MsgwavOnWindows, ExpandsWildcardsItselfInOrder) {
             "Яблоко.wav -> Яблоко.mb: ok\n"
             "sub/d.wav -> sub/d.mb: ok\n"
             "none*.wav -> none*.mb: failed\n");
-  EXPECT_EQ(run.err, "msgwav: Файл none*.wav не найден.\n");
+  EXPECT_EQ(run.err, "msgwav: File none*.wav not found.\n");
   EXPECT_EQ(dir.Read("Яблоко.mb"), Text({0xFA, 0xD5}));
   EXPECT_THAT(dir.List("sub"), ElementsAre("d.mb", "d.wav"));
 }
@@ -101,7 +101,7 @@ TEST(MsgwavOnWindows, LeavesAReadOnlyFileAsItIs) {
   ASSERT_TRUE(SetFileAttributesW(Widen(dir / "a.tr").c_str(), FILE_ATTRIBUTE_READONLY));
   RunResult run = RunMsgwav({"-f", "a.wav", "a.tr"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "msgwav: Не удается открыть файл a.tr.\n");
+  EXPECT_EQ(run.err, "msgwav: Cannot open file a.tr.\n");
   EXPECT_EQ(dir.Read("a.tr"), "old");
   EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav"));
   SetFileAttributesW(Widen(dir / "a.tr").c_str(), FILE_ATTRIBUTE_NORMAL);  // so that it can be cleaned up

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch.h"
-#include "convert.h"
+#include "conversion.h"
 
 namespace {
 
@@ -23,10 +23,15 @@ struct Parsed {
   std::string err;
 };
 
-Parsed Parse(const std::vector<std::string>& args) {
+Parsed Parse(const std::vector<std::string>& args, Language language = Language::English) {
   std::ostringstream out, err;
-  ParseResult result = ParseCommandLine(args, out, err);
+  ParseResult result = ParseCommandLine(args, out, err, language);
   return {std::move(result), out.str(), err.str()};
+}
+
+Job J(std::string input, std::string output, Direction direction, DeviceFormat device,
+      AudioFormat audio = AudioFormat::Wav, Settings settings = {}) {
+  return {std::move(input), std::move(output), {direction, device, audio, settings}};
 }
 
 struct JobsCase {
@@ -45,29 +50,30 @@ void ExpectJobs(const JobsCase& c) {
 
 TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
   const JobsCase cases[] = {
-      {{"a.wav", "b.tr"}, {{"a.wav", "b.tr", 0, dfTR62XX}}},
-      {{"dir/A.WAV", "B.Mb"}, {{"dir/A.WAV", "B.Mb", 0, dfMB17X}}},
-      {{"a.TR", "b.wav"}, {{"a.TR", "b.wav", 1, dfTR62XX}}},
-      {{"a.mb", "b.WAV"}, {{"a.mb", "b.WAV", 1, dfMB17X}}},
-      {{"--from", "tr", "rec.bin", "out.wav"}, {{"rec.bin", "out.wav", 1, dfTR62XX}}},
-      {{"--to", "MB", "in.wav", "-o", "out.bin"}, {{"in.wav", "out.bin", 0, dfMB17X}}},
-      {{"--to", "tr", "in.wav", "-o", "out.mb"}, {{"in.wav", "out.mb", 0, dfTR62XX}}},
+      {{"a.wav", "b.tr"}, {J("a.wav", "b.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"dir/A.WAV", "B.Mb"}, {J("dir/A.WAV", "B.Mb", Direction::ToDevice, dfMB17X)}},
+      {{"a.TR", "b.wav"}, {J("a.TR", "b.wav", Direction::FromDevice, dfTR62XX)}},
+      {{"a.mb", "b.WAV"}, {J("a.mb", "b.WAV", Direction::FromDevice, dfMB17X)}},
+      {{"--from", "tr", "rec.bin", "out.wav"}, {J("rec.bin", "out.wav", Direction::FromDevice, dfTR62XX)}},
+      {{"--to", "MB", "in.wav", "-o", "out.bin"}, {J("in.wav", "out.bin", Direction::ToDevice, dfMB17X)}},
+      {{"--to", "tr", "in.wav", "-o", "out.mb"}, {J("in.wav", "out.mb", Direction::ToDevice, dfTR62XX)}},
       {{"--to", "tr", "d/a message for you.wav", "x.WAV"},
-       {{"d/a message for you.wav", "d/a_message_fo.tr", 0, dfTR62XX}, {"x.WAV", "x.tr", 0, dfTR62XX}}},
+       {J("d/a message for you.wav", "d/a_message_fo.tr", Direction::ToDevice, dfTR62XX), J("x.WAV", "x.tr", Direction::ToDevice, dfTR62XX)}},
       {{"--to", "wav", "m.tr", "d.x/n.MB"},
-       {{"m.tr", "m.wav", 1, dfTR62XX}, {"d.x/n.MB", "d.x/n.wav", 1, dfMB17X}}},
-      {{"--from", "wav", "--to", "mb", "x.dat"}, {{"x.dat", "x.mb", 0, dfMB17X}}},
-      {{"--to", "wav", "-d", "/", "d/a.mb"}, {{"d/a.mb", "/a.wav", 1, dfMB17X}}},
-      {{"--to", "tr", "--", "-x.wav"}, {{"-x.wav", "-x.tr", 0, dfTR62XX}}},
+       {J("m.tr", "m.wav", Direction::FromDevice, dfTR62XX), J("d.x/n.MB", "d.x/n.wav", Direction::FromDevice, dfMB17X)}},
+      {{"--from", "wav", "--to", "mb", "x.dat"}, {J("x.dat", "x.mb", Direction::ToDevice, dfMB17X)}},
+      {{"--to", "wav", "-d", "/", "d/a.mb"}, {J("d/a.mb", "/a.wav", Direction::FromDevice, dfMB17X)}},
+      {{"--to", "tr", "--", "-x.wav"}, {J("-x.wav", "-x.tr", Direction::ToDevice, dfTR62XX)}},
 #ifdef MSGWAV_HAS_MEDIA
       // Any other name is audio, its content deciding; off a device, another format.
-      {{"memo.m4a", "g.mb"}, {{"memo.m4a", "g.mb", 0, dfMB17X}}},
-      {{"recording", "g.tr"}, {{"recording", "g.tr", 0, dfTR62XX}}},
-      {{"m.tr", "m.MP3"}, {{"m.tr", "m.MP3", 1, dfTR62XX, "mp3"}}},
-      {{"--to", "FLAC", "a message for you.mb"}, {{"a message for you.mb", "a message fo.flac", 1, dfMB17X, "flac"}}},
-      {{"--hq", "--normalize", "talk.ogg", "t.tr"}, {{"talk.ogg", "t.tr", 0, dfTR62XX}}},
-      {{"--to", "tr", "-", "-o", "-"}, {{"-", "-", 0, dfTR62XX}}},
-      {{"--from", "mb", "--to", "opus", "-", "-o", "m.opus"}, {{"-", "m.opus", 1, dfMB17X, "opus"}}},
+      {{"memo.m4a", "g.mb"}, {J("memo.m4a", "g.mb", Direction::ToDevice, dfMB17X)}},
+      {{"recording", "g.tr"}, {J("recording", "g.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"m.tr", "m.MP3"}, {J("m.tr", "m.MP3", Direction::FromDevice, dfTR62XX, AudioFormat::Mp3)}},
+      {{"--to", "FLAC", "a message for you.mb"}, {J("a message for you.mb", "a message fo.flac", Direction::FromDevice, dfMB17X, AudioFormat::Flac)}},
+      {{"--hq", "--normalize", "talk.ogg", "t.tr"},
+       {J("talk.ogg", "t.tr", Direction::ToDevice, dfTR62XX, AudioFormat::Wav, {.hq = true, .normalize = true})}},
+      {{"--to", "tr", "-", "-o", "-"}, {J("-", "-", Direction::ToDevice, dfTR62XX)}},
+      {{"--from", "mb", "--to", "opus", "-", "-o", "m.opus"}, {J("-", "m.opus", Direction::FromDevice, dfMB17X, AudioFormat::Opus)}},
 #endif
   };
   for (const JobsCase& c : cases) ExpectJobs(c);
@@ -77,16 +83,16 @@ TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
   const JobsCase cases[] = {
 #ifdef _WIN32
       // "/" separates as "\" does; a name goes after "-d" with "\".
-      {{"--to", "tr", "-d", ".", "d/a.wav"}, {{"d/a.wav", ".\\a.tr", 0, dfTR62XX}}},
-      {{"--to", "tr", "-d", "./", "d\\a.wav"}, {{"d\\a.wav", "./a.tr", 0, dfTR62XX}}},
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {J("d/a.wav", ".\\a.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"--to", "tr", "-d", "./", "d\\a.wav"}, {J("d\\a.wav", "./a.tr", Direction::ToDevice, dfTR62XX)}},
       {{"--to", "tr", "d\\x.y/a message for you.wav"},
-       {{"d\\x.y/a message for you.wav", "d\\x.y/a_message_fo.tr", 0, dfTR62XX}}},
-      {{"--to", "wav", "C:a.mb"}, {{"C:a.mb", "C:a.wav", 1, dfMB17X}}},
-      {{"--to", "wav", "-d", "C:", "x/a.mb"}, {{"x/a.mb", "C:a.wav", 1, dfMB17X}}},
+       {J("d\\x.y/a message for you.wav", "d\\x.y/a_message_fo.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"--to", "wav", "C:a.mb"}, {J("C:a.mb", "C:a.wav", Direction::FromDevice, dfMB17X)}},
+      {{"--to", "wav", "-d", "C:", "x/a.mb"}, {J("x/a.mb", "C:a.wav", Direction::FromDevice, dfMB17X)}},
 #else
-      {{"--to", "tr", "-d", ".", "d/a.wav"}, {{"d/a.wav", "./a.tr", 0, dfTR62XX}}},
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {J("d/a.wav", "./a.tr", Direction::ToDevice, dfTR62XX)}},
       // "\" is part of a name.
-      {{"--to", "tr", "d\\a.wav"}, {{"d\\a.wav", "d\\a.tr", 0, dfTR62XX}}},
+      {{"--to", "tr", "d\\a.wav"}, {J("d\\a.wav", "d\\a.tr", Direction::ToDevice, dfTR62XX)}},
 #endif
   };
   for (const JobsCase& c : cases) ExpectJobs(c);
@@ -95,13 +101,13 @@ TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
 TEST(ParseCommandLine, ReadsTheSwitches) {
   Parsed plain = Parse({"a.wav", "b.tr"});
   ASSERT_TRUE(plain.result.options);
-  EXPECT_FALSE(plain.result.options->settings.force);
+  EXPECT_FALSE(plain.result.options->force);
   EXPECT_FALSE(plain.result.options->quiet);
   EXPECT_EQ(plain.result.options->parallel, std::max(1u, std::thread::hardware_concurrency()));
 
   Parsed set = Parse({"-f", "--quiet", "-j", "3", "a.wav", "b.tr"});
   ASSERT_TRUE(set.result.options);
-  EXPECT_TRUE(set.result.options->settings.force);
+  EXPECT_TRUE(set.result.options->force);
   EXPECT_TRUE(set.result.options->quiet);
   EXPECT_EQ(set.result.options->parallel, 3u);
 }
@@ -141,7 +147,9 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
       {{"a.txt", "b.tr"}, "cannot tell the kind of a.txt"},
       {{"--hq", "a.wav", "b.tr"}, "built without FFmpeg"},
 #endif
-      {{"-j", "0", "a.wav", "b.tr"}, "--jobs"},
+      {{"-j", "0", "a.wav", "b.tr"}, "-j: N must be a whole number from 1 up, not 0"},
+      {{"-j", "x", "a.wav", "b.tr"}, "not x"},
+      {{"--to"}, "--to needs a value"},
       {{"--bogus", "a.wav", "b.tr"}, "--bogus"},
   };
   for (const UsageCase& c : cases) {
@@ -161,14 +169,18 @@ std::size_t CharCount(const std::string& utf8) {
 }
 
 TEST(ParseCommandLine, HelpAndVersionEndTheProgramSuccessfully) {
-  Parsed help = Parse({"--help"});
-  EXPECT_FALSE(help.result.options);
-  EXPECT_EQ(help.result.exitStatus, 0);
-  EXPECT_THAT(help.out, HasSubstr("msgwav [OPTIONS] --to KIND [-d DIR] INPUT..."));
-  EXPECT_THAT(help.out, HasSubstr("msgwav greeting.wav greeting.tr"));
-  // A line of 80 would move an 80-column console's cursor to the next line by itself.
-  std::istringstream lines(help.out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(CharCount(line), 79u) << line;
+  for (Language language : {Language::English, Language::Russian}) {
+    Parsed help = Parse({"--help"}, language);
+    EXPECT_FALSE(help.result.options);
+    EXPECT_EQ(help.result.exitStatus, 0);
+    EXPECT_THAT(help.out, HasSubstr("msgwav greeting.wav greeting.tr"));
+    // A line of 80 would move an 80-column console's cursor to the next line by itself.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(CharCount(line), 79u) << line;
+  }
+  EXPECT_THAT(Parse({"--help"}).out, HasSubstr("msgwav [OPTIONS] --to KIND [-d DIR] INPUT..."));
+  EXPECT_THAT(Parse({"--help"}, Language::Russian).out,
+              HasSubstr("msgwav [ПАРАМЕТРЫ] --to ТИП [-d КАТАЛОГ] ВХОД..."));
 
   Parsed version = Parse({"--version"});
   EXPECT_FALSE(version.result.options);
@@ -176,15 +188,33 @@ TEST(ParseCommandLine, HelpAndVersionEndTheProgramSuccessfully) {
   EXPECT_EQ(version.out, "msgwav " MSGWAV_VERSION "\n");
 }
 
+// A usage error in the user's language, the option or file named as given.
+TEST(ParseCommandLine, RefusesInTheUsersLanguage) {
+  const struct {
+    std::vector<std::string> args;
+    std::string russian;
+  } cases[] = {
+      {{"--bogus", "a.wav", "b.tr"}, "msgwav: msgwav не знает --bogus\nСправка: msgwav --help\n"},
+      {{"a.tr", "b.mb"},
+       "msgwav: нельзя преобразовать a.tr из tr в mb: одна сторона должна быть tr или mb, другая — wav или другой "
+       "звуковой формат\nСправка: msgwav --help\n"},
+  };
+  for (const auto& c : cases) {
+    Parsed p = Parse(c.args, Language::Russian);
+    EXPECT_EQ(p.result.exitStatus, kUsageErrorStatus);
+    EXPECT_EQ(p.err, c.russian);
+  }
+}
+
 TEST(FindClashes, RefusesAnOutputWrittenTwiceOrReadByAnotherJob) {
   std::vector<Job> jobs = {
-      {"a/long_message_1.wav", "out/long_message.tr", 0, dfTR62XX},
-      {"a/long_message_2.wav", "out/./long_message.tr", 0, dfTR62XX},
-      {"b.tr", "a/../c.wav", 1, dfTR62XX},
-      {"c.wav", "c.mb", 0, dfMB17X},
-      {"d.wav", "d.wav", 1, dfMB17X},
+      J("a/long_message_1.wav", "out/long_message.tr", Direction::ToDevice, dfTR62XX),
+      J("a/long_message_2.wav", "out/./long_message.tr", Direction::ToDevice, dfTR62XX),
+      J("b.tr", "a/../c.wav", Direction::FromDevice, dfTR62XX),
+      J("c.wav", "c.mb", Direction::ToDevice, dfMB17X),
+      J("d.wav", "d.wav", Direction::FromDevice, dfMB17X),
   };
-  std::vector<std::string> clashes = FindClashes(jobs);
+  std::vector<std::string> clashes = FindClashes(jobs, Language::English);
   ASSERT_EQ(clashes.size(), jobs.size());
   EXPECT_EQ(clashes[0], "");
   EXPECT_EQ(clashes[1],
@@ -198,11 +228,11 @@ TEST(FindClashes, RefusesAnOutputWrittenTwiceOrReadByAnotherJob) {
 #ifdef _WIN32
 TEST(FindClashes, TakesANameInAnyCaseAsTheSameFile) {
   std::vector<Job> jobs = {
-      {"a.wav", "out/X.tr", 0, dfTR62XX},
-      {"b.wav", "OUT\\x.TR", 0, dfTR62XX},
-      {"c.tr", "A.WAV", 1, dfTR62XX},
+      J("a.wav", "out/X.tr", Direction::ToDevice, dfTR62XX),
+      J("b.wav", "OUT\\x.TR", Direction::ToDevice, dfTR62XX),
+      J("c.tr", "A.WAV", Direction::FromDevice, dfTR62XX),
   };
-  std::vector<std::string> clashes = FindClashes(jobs);
+  std::vector<std::string> clashes = FindClashes(jobs, Language::English);
   ASSERT_EQ(clashes.size(), jobs.size());
   EXPECT_EQ(clashes[0], "");
   EXPECT_EQ(clashes[1], "OUT\\x.TR is also the output for a.wav; convert one of them with -o");

@@ -116,7 +116,7 @@ TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
       {"cut.flac", "msgwav: cut.flac: the FLAC data "},
       {"notes.txt", "msgwav: notes.txt: not an audio file FFmpeg can read"},
       // A WAV name keeps the window's words.
-      {"bad.wav", "msgwav: Файл bad.wav не является файлом WAV."},
+      {"bad.wav", "msgwav: File bad.wav is not a WAV file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -125,7 +125,7 @@ TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
     EXPECT_THAT(run.err, StartsWith(c.says));
   }
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"bad.wav", "cut.flac", "g.flac", "g.mp3", "g.wav", "notes.txt"}));
-  // --strict answers as the window does.
+  // --strict answers as the window does, in its words.
   RunResult strict = RunMsgwav({"--strict", "--from", "wav", "g.mp3", "-o", "g.tr", "--to", "tr"}, dir.path());
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.err, "msgwav: Файл g.mp3 не является файлом WAV.\n");

@@ -24,14 +24,22 @@ enum class RunAs {
 using LaunchOption = RunAs;
 #endif
 
-// Runs msgwav with `args` in the directory `cwd`, standard input empty.
+// Runs msgwav with `args` in the directory `cwd`, standard input empty. On
+// POSIX it runs in the C.UTF-8 locale, so speaking English, whatever the
+// test's own; RunMsgwavWithLocale sets LC_ALL, LC_MESSAGES and LANG as given
+// ("NAME=value" each, the others unset).
 RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, LaunchOption how = {});
+#ifndef _WIN32
+RunResult RunMsgwavWithLocale(const std::vector<std::string>& args, const std::string& cwd,
+                              const std::vector<std::string>& locale);
+#endif
 
 // A msgwav process left running while the test acts on it. On POSIX it starts
 // with the default action for every signal, as from an interactive shell.
 class MsgwavProcess {
  public:
-  MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, LaunchOption how = {});
+  MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, LaunchOption how = {},
+                const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"});
   MsgwavProcess(const MsgwavProcess&) = delete;
   MsgwavProcess& operator=(const MsgwavProcess&) = delete;
 

@@ -22,7 +22,8 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, RunAs as)
+MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, RunAs as,
+                             const std::vector<std::string>& locale)
     : out_(memfd_create("msgwav-out", 0)), err_(memfd_create("msgwav-err", 0)) {
   std::vector<char*> argv{const_cast<char*>(MSGWAV_EXE)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -46,6 +47,8 @@ MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::st
                     (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))) {
       _exit(127);
     }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    for (const std::string& setting : locale) putenv(const_cast<char*>(setting.c_str()));
     fexecve(exe, argv.data(), environ);
     _exit(127);
   }
@@ -62,4 +65,9 @@ RunResult MsgwavProcess::Wait() {
 
 RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, RunAs as) {
   return MsgwavProcess(args, cwd, as).Wait();
+}
+
+RunResult RunMsgwavWithLocale(const std::vector<std::string>& args, const std::string& cwd,
+                              const std::vector<std::string>& locale) {
+  return MsgwavProcess(args, cwd, RunAs::Me, locale).Wait();
 }

@@ -65,7 +65,9 @@ std::string ReadAll(HANDLE file) {
 
 }  // namespace
 
-MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, Streams streams) {
+// Windows takes the language from the user's settings, not the environment.
+MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, Streams streams,
+                             const std::vector<std::string>& /*locale*/) {
   std::wstring commandLine = Quoted(MsgwavExe());
   for (const std::string& arg : args) commandLine += L" " + Quoted(Widen(arg));
   bool captured = streams == Streams::Captured;

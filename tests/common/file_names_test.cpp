@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "conversion.h"
 
 namespace {
 
@@ -116,7 +116,8 @@ class ProposedName : public testing::TestWithParam<NameCase> {};
 TEST_P(ProposedName, IsAsTheWindowProposesIt) {
   const NameCase& c = GetParam();
   std::string proposed =
-      c.device == kWav ? MakeWavFileName(c.path, c.style) : MakeDeviceFileName(c.path, c.device, c.style);
+      c.device == kWav ? MakeWavFileName(c.path, c.style)
+                       : MakeDeviceFileName(c.path, static_cast<DeviceFormat>(c.device), c.style);
   EXPECT_EQ(proposed, c.expected);
 }
 

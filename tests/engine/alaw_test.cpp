@@ -52,33 +52,35 @@ TEST(ALaw, EverySampleQuantisesMonotonicallyWithinHalfAStep) {
 
 TEST(ALaw, BlockFormsConvertExactlyCountElements) {
   const std::int16_t linear[3] = {1000, -1000, 7};
-  std::int16_t codes[3] = {-7, -7, -7};
-  ALawCompress(2, linear, codes);
+  std::uint8_t codes[3] = {7, 7, 7};
+  ALawCompressBlock(linear, 0, codes);
+  EXPECT_EQ(codes[0], 7);
+  ALawCompressBlock(linear, 2, codes);
   EXPECT_EQ(codes[0], 0xFA);
   EXPECT_EQ(codes[1], 0x7A);
-  EXPECT_EQ(codes[2], -7);
+  EXPECT_EQ(codes[2], 7);
 
-  std::int16_t out[2] = {5, 5};
-  ALawExpand(0, codes, out);
+  std::int16_t out[3] = {5, 5, 5};
+  ALawExpandBlock(codes, 0, out);
   EXPECT_EQ(out[0], 5);
-  ALawExpand(-3, codes, out);
-  EXPECT_EQ(out[0], 5);
-  ALawExpand(2, codes, out);
+  ALawExpandBlock(codes, 2, out);
   EXPECT_EQ(out[0], 1008);
   EXPECT_EQ(out[1], -1008);
+  EXPECT_EQ(out[2], 5);
 }
 
-TEST(ALaw, VectorBlockMatchesTheCodecOnEverySample) {
-  // Every 16-bit sample, at every offset within a vector, and a length that
-  // leaves a scalar tail.
+// The block forms look codes and samples up in tables that the codec fills:
+// this checks that every sample and every code is looked up where it belongs.
+TEST(ALaw, BlockFormsMatchTheCodecOnEverySampleAndCode) {
   std::vector<std::int16_t> samples;
   for (int x = -32768; x <= 32767; ++x) samples.push_back(static_cast<std::int16_t>(x));
-  samples.push_back(123);
-  for (int offset = 0; offset < 3; ++offset) {
-    std::vector<std::uint8_t> codes(samples.size() - offset);
-    ALawCompressBlock(samples.data() + offset, static_cast<std::int32_t>(codes.size()), codes.data());
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-      ASSERT_EQ(codes[i], ALawCompressSample(samples[i + offset])) << samples[i + offset];
-    }
-  }
+  std::vector<std::uint8_t> codes(samples.size());
+  ALawCompressBlock(samples.data(), static_cast<std::int32_t>(samples.size()), codes.data());
+  for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_EQ(codes[i], ALawCompressSample(samples[i])) << samples[i];
+
+  std::vector<std::uint8_t> everyCode;
+  for (int code = 0; code < 256; ++code) everyCode.push_back(static_cast<std::uint8_t>(code));
+  std::vector<std::int16_t> expanded(everyCode.size());
+  ALawExpandBlock(everyCode.data(), everyCode.size(), expanded.data());
+  for (int code = 0; code < 256; ++code) ASSERT_EQ(expanded[code], ALawExpandSample(static_cast<std::int16_t>(code)));
 }

@@ -88,21 +88,21 @@ std::map<std::string, std::uint64_t> ConvertCorpus() {
           for (std::int16_t s : samples) codes.push_back(static_cast<std::uint8_t>((s >> 8) + 128));
           wav = Pcm8Wav(rate, channels, codes);
         }
-        for (int device : {dfTR62XX, dfMB17X}) {
+        for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
           std::string name = std::to_string(rate) + (channels == 1 ? "-mono-" : "-stereo-") +
                              std::to_string(bits) + (device == dfTR62XX ? "bit-to-tr" : "bit-to-mb");
-          Conversion c = Convert(wav, 0, device);
+          EngineRun c = Convert(wav, Direction::ToDevice, device);
           EXPECT_EQ(c.result, convOk) << name;
           digests[name] = Fnv1a(c.output, c.log);
         }
       }
     }
   }
-  for (int device : {dfTR62XX, dfMB17X}) {
+  for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
     Noise noise(100 + device);
     Bytes message(24001);
     for (std::uint8_t& b : message) b = static_cast<std::uint8_t>(noise.Next());
-    Conversion c = Convert(message, 1, device);
+    EngineRun c = Convert(message, Direction::FromDevice, device);
     EXPECT_EQ(c.result, convOk);
     digests[device == dfTR62XX ? "tr-to-wav" : "mb-to-wav"] = Fnv1a(c.output, c.log);
   }

@@ -37,8 +37,8 @@ std::string Closing(int minutes, int seconds) {
 }
 
 TEST(DeviceToWav, EmptyFileGivesTheBareHeader) {
-  for (int device : {dfTR62XX, dfMB17X}) {
-    Conversion c = Convert({}, 1, device);
+  for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
+    EngineRun c = Convert({}, Direction::FromDevice, device);
     EXPECT_EQ(c.result, convOk);
     EXPECT_EQ(c.output, HeaderFor(0));
     EXPECT_EQ(c.log, kOpening + Closing(0, 0));
@@ -47,17 +47,17 @@ TEST(DeviceToWav, EmptyFileGivesTheBareHeader) {
 
 TEST(DeviceToWav, SingleBytesDecodeToTheirSamples) {
   struct Case {
-    int device;
+    DeviceFormat device;
     std::uint8_t byte;
     std::vector<std::int16_t> samples;
   };
   const Case cases[] = {
-      {dfMB17X, 0xD5, {8}},      {dfMB17X, 0x55, {-8}},      {2, 0xD5, {8}},  // any other value is MB17X
+      {dfMB17X, 0xD5, {8}},      {dfMB17X, 0x55, {-8}},      {static_cast<DeviceFormat>(2), 0xD5, {8}},  // any other value is MB17X
       {dfTR62XX, 0x70, {11, 13}}, {dfTR62XX, 0x07, {0, 11}}, {dfTR62XX, 0x7A, {11, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.device << " " << int(c.byte));
-    Conversion conv = Convert({c.byte}, 1, c.device);
+    EngineRun conv = Convert({c.byte}, Direction::FromDevice, c.device);
     ASSERT_EQ(conv.result, convOk);
     ASSERT_EQ(conv.output.size(), 44 + 2 * c.samples.size());
     EXPECT_EQ(Bytes(conv.output.begin(), conv.output.begin() + 44), HeaderFor(c.samples.size()));
@@ -67,7 +67,7 @@ TEST(DeviceToWav, SingleBytesDecodeToTheirSamples) {
 
 TEST(DeviceToWav, SizesAndPlayingTime) {
   struct Case {
-    int device;
+    DeviceFormat device;
     std::size_t bytes;
     std::uint32_t samples;
     std::string closing;
@@ -80,7 +80,7 @@ TEST(DeviceToWav, SizesAndPlayingTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    Conversion conv = Convert(Bytes(c.bytes, 0x5A), 1, c.device);
+    EngineRun conv = Convert(Bytes(c.bytes, 0x5A), Direction::FromDevice, c.device);
     ASSERT_EQ(conv.result, convOk);
     EXPECT_EQ(conv.output.size(), 44 + 2 * std::size_t(c.samples));
     EXPECT_EQ(Bytes(conv.output.begin(), conv.output.begin() + 44), HeaderFor(c.samples));
@@ -89,10 +89,10 @@ TEST(DeviceToWav, SizesAndPlayingTime) {
 }
 
 TEST(DeviceToWav, ProgressSchedule) {
-  EXPECT_EQ(Convert(Bytes(150), 1, dfMB17X).log, kOpening + Steps(1, 1) + Closing(0, 0));
-  EXPECT_EQ(Convert(Bytes(200), 1, dfMB17X).log, kOpening + Steps(1, 100) + Closing(0, 0));
-  EXPECT_EQ(Convert(Bytes(99), 1, dfTR62XX).log, kOpening + Steps(1, 1) + Closing(0, 0));
-  EXPECT_EQ(Convert(Bytes(100), 1, dfTR62XX).log, kOpening + Steps(1, 100) + Closing(0, 0));
+  EXPECT_EQ(Convert(Bytes(150), Direction::FromDevice, dfMB17X).log, kOpening + Steps(1, 1) + Closing(0, 0));
+  EXPECT_EQ(Convert(Bytes(200), Direction::FromDevice, dfMB17X).log, kOpening + Steps(1, 100) + Closing(0, 0));
+  EXPECT_EQ(Convert(Bytes(99), Direction::FromDevice, dfTR62XX).log, kOpening + Steps(1, 1) + Closing(0, 0));
+  EXPECT_EQ(Convert(Bytes(100), Direction::FromDevice, dfTR62XX).log, kOpening + Steps(1, 100) + Closing(0, 0));
 }
 
 TEST(DeviceToWav, ReadsTheWholeFileWhateverThePosition) {
@@ -100,7 +100,7 @@ TEST(DeviceToWav, ReadsTheWholeFileWhateverThePosition) {
   std::FILE* in = StreamOf(file);
   std::fseek(in, 2, SEEK_SET);
   std::FILE* out = std::tmpfile();
-  ASSERT_EQ(ConvertFile(in, out, 1, dfMB17X, nullptr), convOk);
+  ASSERT_EQ(ConvertFile(in, out, Conversion{Direction::FromDevice, dfMB17X}, nullptr), convOk);
   EXPECT_EQ(WavSamples(ContentsOf(out)), (std::vector<std::int16_t>{8, -8, 8}));
   std::fclose(in);
   std::fclose(out);
@@ -108,7 +108,7 @@ TEST(DeviceToWav, ReadsTheWholeFileWhateverThePosition) {
 
 TEST(DeviceToWav, AdpcmStateRunsOnFromByteToByte) {
   // 0x7A from the reset state gives 11, 1; the second byte continues from (1, 7).
-  Conversion c = Convert({0x7A, 0x7A}, 1, dfTR62XX);
+  EngineRun c = Convert({0x7A, 0x7A}, Direction::FromDevice, dfTR62XX);
   ASSERT_EQ(c.result, convOk);
   EXPECT_EQ(WavSamples(c.output), (std::vector<std::int16_t>{11, 1, 26, 8}));
 }

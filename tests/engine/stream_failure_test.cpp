@@ -52,11 +52,11 @@ struct Outcome {
   std::string log;
 };
 
-Outcome ConvertFake(FakeInput& in, int toWav, int device) {
+Outcome ConvertFake(FakeInput& in, Direction direction, DeviceFormat device) {
   std::FILE* input = Open(in);
   std::FILE* output = std::tmpfile();
   std::FILE* log = std::tmpfile();
-  Outcome o{ConvertFile(input, output, toWav, device, log), ContentsOf(output), TextOf(log)};
+  Outcome o{ConvertFile(input, output, Conversion{direction, device}, log), ContentsOf(output), TextOf(log)};
   std::fclose(input);
   std::fclose(output);
   std::fclose(log);
@@ -65,7 +65,7 @@ Outcome ConvertFake(FakeInput& in, int toWav, int device) {
 
 TEST(StreamFailure, SizesBeyondTheHeaderFieldsAreRefusedBeforeWriting) {
   struct Case {
-    int device;
+    DeviceFormat device;
     std::int64_t size;
     ConvResult result;
     std::uint32_t dataSize = 0;
@@ -82,7 +82,7 @@ TEST(StreamFailure, SizesBeyondTheHeaderFieldsAreRefusedBeforeWriting) {
     SCOPED_TRACE(c.size);
     FakeInput in;
     in.reportedSize = c.size;
-    Outcome o = ConvertFake(in, 1, c.device);
+    Outcome o = ConvertFake(in, Direction::FromDevice, c.device);
     EXPECT_EQ(o.result, c.result);
     if (c.result == convTooLarge) {
       EXPECT_TRUE(o.output.empty());
@@ -99,7 +99,7 @@ TEST(StreamFailure, UnmeasurableInputIsRefused) {
   FakeInput in;
   in.content = Bytes(10);
   in.seekFails = true;
-  Outcome o = ConvertFake(in, 1, dfMB17X);
+  Outcome o = ConvertFake(in, Direction::FromDevice, dfMB17X);
   EXPECT_EQ(o.result, convTooLarge);
   EXPECT_TRUE(o.output.empty());
 }
@@ -108,7 +108,7 @@ TEST(StreamFailure, InputShrinkingWhileReadIsAReadError) {
   FakeInput in;
   in.content = Bytes(500, 0xD5);
   in.reportedSize = 1000;
-  Outcome o = ConvertFake(in, 1, dfMB17X);
+  Outcome o = ConvertFake(in, Direction::FromDevice, dfMB17X);
   EXPECT_EQ(o.result, convReadError);
   // Progress went as far as the bytes that were there.
   EXPECT_NE(o.log.find("\rProgress: 50%"), std::string::npos);
@@ -121,21 +121,21 @@ TEST(StreamFailure, FailingReadsAreReadErrors) {
     const char* name;
     Bytes content;
     std::size_t failAfter;
-    int toWav;
+    Direction direction;
   };
   Bytes wav = Pcm16Wav(44100, 2, std::vector<std::int16_t>(20000, 100));
   const Case cases[] = {
-      {"device file", Bytes(100000), 50000, 1},
-      {"WAV header", wav, 20, 0},
-      {"WAV frames", wav, 30000, 0},
+      {"device file", Bytes(100000), 50000, Direction::FromDevice},
+      {"WAV header", wav, 20, Direction::ToDevice},
+      {"WAV frames", wav, 30000, Direction::ToDevice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (int device : {dfTR62XX, dfMB17X}) {
+    for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
       FakeInput in;
       in.content = c.content;
       in.failReadsAfter = c.failAfter;
-      EXPECT_EQ(ConvertFake(in, c.toWav, device).result, convReadError);
+      EXPECT_EQ(ConvertFake(in, c.direction, device).result, convReadError);
     }
   }
 }
@@ -143,23 +143,23 @@ TEST(StreamFailure, FailingReadsAreReadErrors) {
 TEST(StreamFailure, FullDiskIsAWriteError) {
   struct Case {
     Bytes input;
-    int toWav;
+    Direction direction;
   };
   const Case cases[] = {
-      {Bytes(10), 1},
-      {Bytes(1000000), 1},
-      {Pcm16Wav(8000, 1, std::vector<std::int16_t>(10, 100)), 0},
-      {Pcm16Wav(8000, 1, std::vector<std::int16_t>(300000, 100)), 0},
+      {Bytes(10), Direction::FromDevice},
+      {Bytes(1000000), Direction::FromDevice},
+      {Pcm16Wav(8000, 1, std::vector<std::int16_t>(10, 100)), Direction::ToDevice},
+      {Pcm16Wav(8000, 1, std::vector<std::int16_t>(300000, 100)), Direction::ToDevice},
       // A data size that claims far more than the file holds: the full disk is still named.
-      {WavImage().Riff().Format(1, 1, 8000, 2, 16).ChunkHeader("data", 0x7FFFF000).Raw(Bytes(600000, 1)).bytes(), 0},
+      {WavImage().Riff().Format(1, 1, 8000, 2, 16).ChunkHeader("data", 0x7FFFF000).Raw(Bytes(600000, 1)).bytes(), Direction::ToDevice},
   };
   for (const Case& c : cases) {
-    for (int device : {dfTR62XX, dfMB17X}) {
+    for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
       std::FILE* in = StreamOf(c.input);
       std::FILE* full = std::fopen("/dev/full", "wb");
       ASSERT_NE(full, nullptr);
       std::FILE* log = std::tmpfile();
-      EXPECT_EQ(ConvertFile(in, full, c.toWav, device, log), convWriteError);
+      EXPECT_EQ(ConvertFile(in, full, Conversion{c.direction, device}, log), convWriteError);
       EXPECT_EQ(TextOf(log).find("Total time"), std::string::npos);
       std::fclose(in);
       std::fclose(full);

@@ -26,12 +26,12 @@ std::string TextOf(std::FILE* stream) {
   return std::string(b.begin(), b.end());
 }
 
-Conversion Convert(const Bytes& input, int toWav, int device) {
+EngineRun Convert(const Bytes& input, Direction direction, DeviceFormat device) {
   std::FILE* in = StreamOf(input);
   std::FILE* out = std::tmpfile();
   std::FILE* log = std::tmpfile();
-  Conversion c;
-  c.result = ConvertFile(in, out, toWav, device, log);
+  EngineRun c;
+  c.result = ConvertFile(in, out, Conversion{direction, device}, log);
   c.output = ContentsOf(out);
   c.log = TextOf(log);
   std::fclose(in);

@@ -15,13 +15,13 @@ std::FILE* StreamOf(const Bytes& bytes);
 Bytes ContentsOf(std::FILE* stream);
 std::string TextOf(std::FILE* stream);
 
-struct Conversion {
+struct EngineRun {
   ConvResult result;
   Bytes output;
   std::string log;
 };
 
-Conversion Convert(const Bytes& input, int toWav, int device);
+EngineRun Convert(const Bytes& input, Direction direction, DeviceFormat device);
 
 // The 16-bit samples of a WAV file that the engine wrote (after its 44-byte header).
 std::vector<std::int16_t> WavSamples(const Bytes& wav);

@@ -1,3 +1,4 @@
+#include "reference_path.h"
 #include "wav_reader.h"
 
 #include <gtest/gtest.h>

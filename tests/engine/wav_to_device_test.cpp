@@ -24,8 +24,8 @@ std::vector<std::int16_t> ReferenceSamples(const Bytes& wav) {
 
 TEST(WavToDevice, PassThroughAt8000) {
   Bytes wav = Pcm16Wav(8000, 1, {1000, 0, 0});
-  EXPECT_EQ(Convert(wav, 0, dfTR62XX).output, Bytes{0x7A});
-  EXPECT_EQ(Convert(wav, 0, dfMB17X).output, (Bytes{0xFA, 0xD5}));
+  EXPECT_EQ(Convert(wav, Direction::ToDevice, dfTR62XX).output, Bytes{0x7A});
+  EXPECT_EQ(Convert(wav, Direction::ToDevice, dfMB17X).output, (Bytes{0xFA, 0xD5}));
   EXPECT_EQ(ReferenceSamples(wav), (std::vector<std::int16_t>{1000, 0}));
 }
 
@@ -44,8 +44,8 @@ TEST(WavToDevice, OutputLengths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames at " << c.rate);
     Bytes wav = Pcm16Wav(c.rate, 1, Constant(c.frames, 1234));
-    Conversion mb = Convert(wav, 0, dfMB17X);
-    Conversion tr = Convert(wav, 0, dfTR62XX);
+    EngineRun mb = Convert(wav, Direction::ToDevice, dfMB17X);
+    EngineRun tr = Convert(wav, Direction::ToDevice, dfTR62XX);
     ASSERT_EQ(mb.result, convOk);
     ASSERT_EQ(tr.result, convOk);
     EXPECT_EQ(mb.output.size(), c.samples);
@@ -75,7 +75,7 @@ TEST(WavToDevice, ValueSequences) {
     EXPECT_EQ(samples, c.expected);
     Bytes codes;
     for (std::int16_t s : c.expected) codes.push_back(ALawCompressSample(s));
-    Bytes mb = Convert(c.wav, 0, dfMB17X).output;
+    Bytes mb = Convert(c.wav, Direction::ToDevice, dfMB17X).output;
     mb.resize(std::min(mb.size(), codes.size()));
     EXPECT_EQ(mb, codes);
   }
@@ -95,7 +95,7 @@ TEST(WavToDevice, FilterRowByRate) {
 
 TEST(WavToDevice, ProgressCountsFramesReadInTheLoop) {
   auto logOf = [](std::size_t frames, std::uint32_t rate) {
-    return Convert(Pcm16Wav(rate, 1, Constant(frames, 5)), 0, dfMB17X).log;
+    return Convert(Pcm16Wav(rate, 1, Constant(frames, 5)), Direction::ToDevice, dfMB17X).log;
   };
   auto steps = [](int to) {
     std::string s;
@@ -121,8 +121,8 @@ TEST(WavToDevice, RefusedHeadersWriteAndPrintNothing) {
       WavImage().Riff().Format(1, 1, 8000, 3, 24).Chunk("data", Bytes(9)).bytes(),
   };
   for (const Bytes& wav : refused) {
-    for (int device : {dfTR62XX, dfMB17X}) {
-      Conversion c = Convert(wav, 0, device);
+    for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
+      EngineRun c = Convert(wav, Direction::ToDevice, device);
       EXPECT_NE(c.result, convOk);
       EXPECT_TRUE(c.output.empty());
       EXPECT_TRUE(c.log.empty()) << c.log;
@@ -135,13 +135,13 @@ TEST(WavToDevice, DataCutShortKeepsWhatWasProduced) {
   Bytes data;
   for (int i = 0; i < 30; ++i) PutU16(data, static_cast<std::uint16_t>(i * 1000));
   Bytes wav = WavImage().Riff().Format(1, 1, 8000, 2, 16).ChunkHeader("data", 200).Raw(data).bytes();
-  Conversion mb = Convert(wav, 0, dfMB17X);
+  EngineRun mb = Convert(wav, Direction::ToDevice, dfMB17X);
   EXPECT_EQ(mb.result, convDamaged);
   ASSERT_EQ(mb.output.size(), 29u);
   EXPECT_EQ(mb.output[0], ALawCompressSample(0));
   EXPECT_EQ(mb.output[28], ALawCompressSample(28000));
   EXPECT_EQ(mb.log.find("Total time"), std::string::npos);
-  Conversion tr = Convert(wav, 0, dfTR62XX);
+  EngineRun tr = Convert(wav, Direction::ToDevice, dfTR62XX);
   EXPECT_EQ(tr.result, convDamaged);
   EXPECT_EQ(tr.output.size(), 14u);  // the 29th code waits unpaired and is lost
 }
@@ -175,14 +175,14 @@ TEST(WavToDevice, BlockPathMatchesThePlainPath) {
                         .ChunkHeader("data", declared)
                         .Raw(data)
                         .bytes();
-        for (int device : {dfTR62XX, dfMB17X}) {
+        for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
           SCOPED_TRACE(testing::Message() << "layout " << layout.channels << "/" << layout.blockAlign << "/"
                                           << layout.bits << " rate " << rate << " frames " << frames
                                           << " device " << device);
           std::FILE* f = StreamOf(wav);
           ReferenceRun expected = ReferenceWavToDevice(f, device);
           std::fclose(f);
-          Conversion actual = Convert(wav, 0, device);
+          EngineRun actual = Convert(wav, Direction::ToDevice, device);
           ASSERT_EQ(actual.result, expected.result);
           ASSERT_EQ(actual.output, expected.device);
           ASSERT_EQ(actual.log, expected.log);

@@ -26,10 +26,15 @@
 #include <vector>
 
 #include "scratch_dir.h"
+#include "sentences.h"
 #include "wav_frames.h"
 #include "wav_reader.h"
 
 namespace {
+
+// What the command line would say of the source's failure, in English.
+std::string Reason(const DecoderSource& source) { return Say(Language::English, source.Failure()); }
+
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
@@ -279,12 +284,12 @@ TEST_P(ExactFormats, GiveTheValuesOfTheWavFile) {
 
   File file(other);
   DecoderSource source(file.stream);
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   EXPECT_EQ(source.Rate(), original.rate);
   EXPECT_EQ(source.Channels(), original.channels);
   EXPECT_TRUE(SameValues(ReadAll(source), expected));
-  EXPECT_EQ(source.Result(), convOk) << source.Reason();
-  EXPECT_EQ(source.Reason(), "");
+  EXPECT_EQ(source.Result(), convOk) << Reason(source);
+  EXPECT_EQ(Reason(source), "");
   EXPECT_TRUE(source.CountIsExact());
   EXPECT_EQ(source.FrameCount(), expected.size());
   EXPECT_EQ(source.FramesRead(), expected.size());
@@ -310,7 +315,7 @@ TEST_P(MoreChannels, MixToTheirSumTimesTwoOverTheirCount) {
   const std::vector<int> samples = Sweep(o);
   File file(MakeWav(dir, o, samples, "many"));
   DecoderSource source(file.stream);
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   EXPECT_EQ(source.Channels(), o.channels);
 
   std::vector<double> expected;
@@ -320,7 +325,7 @@ TEST_P(MoreChannels, MixToTheirSumTimesTwoOverTheirCount) {
     expected.push_back(sum * 2 / o.channels);
   }
   EXPECT_TRUE(SameValues(ReadAll(source), expected));
-  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+  EXPECT_EQ(source.Result(), convOk) << Reason(source);
 }
 
 TEST_P(MoreChannels, WithOneVoiceOnEveryChannelAreAsLoudAsStereo) {
@@ -335,7 +340,7 @@ TEST_P(MoreChannels, WithOneVoiceOnEveryChannelAreAsLoudAsStereo) {
   const fs::path stereo = MakeWav(dir, {16000, 2, 16, 4000}, onEvery(2), "stereo");
   File file(MakeWav(dir, {16000, GetParam(), 16, 4000}, onEvery(GetParam()), "many"));
   DecoderSource source(file.stream);
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   EXPECT_TRUE(SameValues(ReadAll(source), WavSourceValues(stereo)));
 }
 
@@ -377,12 +382,12 @@ TEST_P(LossyFormats, OpenAtTheirRateAndDecodeToTheEnd) {
 
   File file(out);
   DecoderSource source(file.stream);
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   EXPECT_EQ(source.Rate(), lossy.rate);
   // A video's container may last to its next picture.
   EXPECT_NEAR(source.FrameCount(), 2.0 * lossy.rate, 0.15 * lossy.rate) << "estimate";
   const std::vector<double> values = ReadAll(source);
-  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+  EXPECT_EQ(source.Result(), convOk) << Reason(source);
   EXPECT_NEAR(static_cast<double>(values.size()), 2.0 * lossy.rate, 0.05 * lossy.rate);
   EXPECT_EQ(source.FrameCount(), values.size());
   ASSERT_FALSE(values.empty());
@@ -490,10 +495,10 @@ TEST_P(BadFiles, GiveAClearReason) {
   ScratchDir dir;
   File file(bad.make(dir));
   DecoderSource source(file.stream);
-  EXPECT_EQ(source.Opened(), bad.opens) << source.Reason();
+  EXPECT_EQ(source.Opened(), bad.opens) << Reason(source);
   const std::vector<double> values = ReadAll(source);
   EXPECT_EQ(source.Result(), bad.result);
-  EXPECT_TRUE(std::regex_match(source.Reason(), std::regex(bad.reason))) << source.Reason();
+  EXPECT_TRUE(std::regex_match(Reason(source), std::regex(bad.reason))) << Reason(source);
   // What came before the damage is handed out, as on the standard path.
   EXPECT_EQ(values.empty(), !bad.opens);
 }
@@ -547,7 +552,7 @@ TEST_P(Counts, AreExactOnOpeningForAStreamShorterThanABlock) {
   RunShell(Quiet("ffmpeg -i " + Quoted(wav) + " " + Quoted(dir / "f.flac")));
   File file(dir / "f.flac");
   DecoderSource source(file.stream);
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   EXPECT_EQ(source.CountIsExact(), o.frames < kBlockFrames);
   EXPECT_EQ(source.FrameCount(), static_cast<std::uint32_t>(o.frames));
   EXPECT_EQ(source.Unread(), static_cast<std::uint32_t>(o.frames));
@@ -591,9 +596,9 @@ TEST_F(DecoderSourceFile, StartsWhereTheStreamStands) {
   File file(dir_ / "prefixed");
   ASSERT_EQ(std::fseek(file.stream, 1000, SEEK_SET), 0);
   DecoderSource source(file.stream);
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   EXPECT_TRUE(SameValues(ReadAll(source), expected_));
-  EXPECT_EQ(source.Result(), convOk) << source.Reason();
+  EXPECT_EQ(source.Result(), convOk) << Reason(source);
 }
 
 TEST_F(DecoderSourceFile, CarriesOnWhenMoved) {
@@ -649,12 +654,12 @@ class FailingFile {
 TEST_F(DecoderSourceFile, TellsAReadErrorFromDamage) {
   FailingFile file(flac_, flac_.size() * 2 / 3);
   DecoderSource source(file.get());
-  ASSERT_TRUE(source.Opened()) << source.Reason();
+  ASSERT_TRUE(source.Opened()) << Reason(source);
   const std::vector<double> values = ReadAll(source);
   EXPECT_GT(values.size(), 0u);
   EXPECT_LT(values.size(), expected_.size());
   EXPECT_EQ(source.Result(), convReadError);
-  EXPECT_EQ(source.Reason(), "reading it failed: Input/output error");
+  EXPECT_EQ(Reason(source), "reading it failed: Input/output error");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "convert.h"
 #include "device_to_media.h"
 #include "scratch_dir.h"
+#include "sentences.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ Samples Tone(double seconds) {
 }
 
 // The device file a device would hold for `samples`.
-Bytes DeviceFile(int device, const Samples& samples) {
+Bytes DeviceFile(DeviceFormat device, const Samples& samples) {
   Bytes codes(samples.size());
   if (device == dfTR62XX) {
     AdpcmStreamEncoder encode{AdpcmState{}};
@@ -99,11 +100,11 @@ struct WavOutput {
 };
 
 // What the device-to-WAV path makes of the same file.
-WavOutput ThroughWav(const std::string& devicePath, int device) {
+WavOutput ThroughWav(const std::string& devicePath, DeviceFormat device) {
   std::FILE* in = std::fopen(devicePath.c_str(), "rb");
   std::FILE* out = std::tmpfile();
   std::FILE* log = std::tmpfile();
-  EXPECT_EQ(ConvertFile(in, out, 1, device, log), convOk);
+  EXPECT_EQ(ConvertFile(in, out, Conversion{Direction::FromDevice, device}, log), convOk);
   Bytes wav = BytesOf(out);
   WavOutput result{FromS16le(Bytes(wav.begin() + 44, wav.end())), TextOf(log)};
   for (std::FILE* f : {in, out, log}) std::fclose(f);
@@ -111,20 +112,21 @@ WavOutput ThroughWav(const std::string& devicePath, int device) {
 }
 
 struct MediaOutput {
-  MediaResult result;
+  MediaFailure result;
   std::string log;
 };
 
-MediaOutput ToMedia(const std::string& devicePath, int device, MediaFormat format, std::FILE* out) {
+MediaOutput ToMedia(const std::string& devicePath, DeviceFormat device, AudioFormat format, std::FILE* out) {
   std::FILE* in = std::fopen(devicePath.c_str(), "rb");
   std::FILE* log = std::tmpfile();
-  MediaOutput made{ConvertDeviceToMedia(in, out, device, format, log), TextOf(log)};
+  engine_io::Log lines(log);
+  MediaOutput made{ConvertDeviceToMedia(in, out, device, format, lines), TextOf(log)};
   std::fclose(in);
   std::fclose(log);
   return made;
 }
 
-MediaOutput ToMediaFile(const std::string& devicePath, int device, MediaFormat format,
+MediaOutput ToMediaFile(const std::string& devicePath, DeviceFormat device, AudioFormat format,
                         const std::string& path) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   MediaOutput made = ToMedia(devicePath, device, format, out);
@@ -178,20 +180,20 @@ bool HasBox(const Bytes& file, const std::string& type) {
 }
 
 struct FormatCase {
-  MediaFormat format;
+  AudioFormat format;
   const char* extension;
   const char* codec;  // as ffprobe names it
   int probedRate;     // Opus always decodes at 48 kHz
 };
 
 const FormatCase kFormats[] = {
-    {MediaFormat::kMp3, "mp3", "mp3", 8000},    {MediaFormat::kFlac, "flac", "flac", 8000},
-    {MediaFormat::kOgg, "ogg", "vorbis", 8000}, {MediaFormat::kOpus, "opus", "opus", 48000},
-    {MediaFormat::kM4a, "m4a", "aac", 8000},
+    {AudioFormat::Mp3, "mp3", "mp3", 8000},    {AudioFormat::Flac, "flac", "flac", 8000},
+    {AudioFormat::Ogg, "ogg", "vorbis", 8000}, {AudioFormat::Opus, "opus", "opus", 48000},
+    {AudioFormat::M4a, "m4a", "aac", 8000},
 };
 
 struct DeviceCase {
-  int device;
+  DeviceFormat device;
   const char* extension;
 };
 
@@ -206,22 +208,6 @@ constexpr double kFrameSlack = 1024.0 / kDeviceRate + 0.001;
 // came through a pipe, where no header could be written back to mark it.
 constexpr double kDelaySlack = 2048.0 / kDeviceRate + 0.001;
 
-TEST(MediaFormatOfExtension, NamesTheFiveFormats) {
-  struct Case {
-    const char* extension;
-    std::optional<MediaFormat> format;
-  };
-  const Case cases[] = {
-      {".mp3", MediaFormat::kMp3},   {"MP3", MediaFormat::kMp3},
-      {".Flac", MediaFormat::kFlac}, {"ogg", MediaFormat::kOgg},
-      {".opus", MediaFormat::kOpus}, {".M4A", MediaFormat::kM4a},
-      {".wav", std::nullopt},        {"", std::nullopt},
-      {".", std::nullopt},           {"mp", std::nullopt},
-      {"mp3x", std::nullopt},        {"..mp3", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MediaFormatOfExtension(c.extension), c.format) << c.extension;
-}
-
 TEST(DeviceToMedia, EveryFormatFromBothDevices) {
   ScratchDir dir;
   for (const DeviceCase& d : kDevices) {
@@ -232,7 +218,7 @@ TEST(DeviceToMedia, EveryFormatFromBothDevices) {
       SCOPED_TRACE(std::string(d.extension) + " to " + f.extension);
       std::string path = dir / (std::string("out.") + f.extension);
       MediaOutput made = ToMediaFile(message, d.device, f.format, path);
-      ASSERT_EQ(made.result.code, convOk) << made.result.reason;
+      ASSERT_EQ(made.result.code, convOk) << Say(Language::English, made.result);
       EXPECT_EQ(made.log, wav.log);
       Probe p = ProbeFile(path);
       EXPECT_EQ(p.codec, f.codec);
@@ -245,10 +231,10 @@ TEST(DeviceToMedia, EveryFormatFromBothDevices) {
       EXPECT_GE(decodedSeconds, kSeconds);
       EXPECT_LE(decodedSeconds, kSeconds + kFrameSlack);
       // The lossless one holds exactly the WAV file's samples.
-      if (f.format == MediaFormat::kFlac) {
+      if (f.format == AudioFormat::Flac) {
         EXPECT_EQ(decoded, wav.samples);
       }
-      if (f.format == MediaFormat::kOpus) {
+      if (f.format == AudioFormat::Opus) {
         EXPECT_EQ(OpusInputRate(ReadFile(path)), kDeviceRate);
       }
     }
@@ -264,9 +250,9 @@ TEST(DeviceToMedia, EmptyMessageIsConvertedToo) {
     SCOPED_TRACE(f.extension);
     std::string path = dir / (std::string("out.") + f.extension);
     MediaOutput made = ToMediaFile(dir / "empty.mb", dfMB17X, f.format, path);
-    ASSERT_EQ(made.result.code, convOk) << made.result.reason;
+    ASSERT_EQ(made.result.code, convOk) << Say(Language::English, made.result);
     EXPECT_EQ(made.log, wavLog);
-    if (f.format == MediaFormat::kFlac) {
+    if (f.format == AudioFormat::Flac) {
       EXPECT_EQ(DecodeFile(path), Samples{});
     }
   }
@@ -281,8 +267,8 @@ TEST(EncodedFileSink, KeepsEverySampleWhateverTheBlocks) {
   ScratchDir dir;
   std::FILE* out = std::fopen((dir / "all.flac").c_str(), "wb");
   {
-    EncodedFileSink sink(out, MediaFormat::kFlac);
-    ASSERT_FALSE(sink.Failed()) << sink.Result().reason;
+    EncodedFileSink sink(out, AudioFormat::Flac);
+    ASSERT_FALSE(sink.Failed()) << Say(Language::English, sink.Result());
     std::size_t at = 0;
     for (int block : {1, 2, 1151, 4607, 4608, 4609, 20000, 0, 3}) {
       sink(all.data() + at, block);
@@ -308,17 +294,17 @@ TEST(DeviceToMedia, PipesTakeEveryFormat) {
     std::string reader = "tee " + Quoted(copy) +
                          " | ffmpeg -v error -y -i - -f s16le -acodec pcm_s16le -ar 8000 " + Quoted(raw);
     std::FILE* pipe = popen(reader.c_str(), "w");
-    MediaResult result = ToMedia(dir / "msg.tr", dfTR62XX, f.format, pipe).result;
+    MediaFailure result = ToMedia(dir / "msg.tr", dfTR62XX, f.format, pipe).result;
     ASSERT_EQ(pclose(pipe), 0);
-    ASSERT_EQ(result.code, convOk) << result.reason;
+    ASSERT_EQ(result.code, convOk) << Say(Language::English, result);
     EXPECT_EQ(ProbeFile(copy).codec, f.codec);
     Samples decoded = FromS16le(ReadFile(raw));
     EXPECT_GE(decoded.size(), wav.size());
     EXPECT_LE(static_cast<double>(decoded.size()) / kDeviceRate, kSeconds + kDelaySlack);
-    if (f.format == MediaFormat::kFlac) {
+    if (f.format == AudioFormat::Flac) {
       EXPECT_EQ(decoded, wav);
     }
-    if (f.format == MediaFormat::kM4a) {
+    if (f.format == AudioFormat::M4a) {
       EXPECT_TRUE(HasBox(ReadFile(copy), "moof"));
     }
   }
@@ -327,7 +313,7 @@ TEST(DeviceToMedia, PipesTakeEveryFormat) {
 TEST(DeviceToMedia, SeekableM4aIsNotFragmented) {
   ScratchDir dir;
   WriteFile(dir / "msg.mb", DeviceFile(dfMB17X, Tone(1)));
-  ASSERT_EQ(ToMediaFile(dir / "msg.mb", dfMB17X, MediaFormat::kM4a, dir / "out.m4a").result.code, convOk);
+  ASSERT_EQ(ToMediaFile(dir / "msg.mb", dfMB17X, AudioFormat::M4a, dir / "out.m4a").result.code, convOk);
   Bytes file = ReadFile(dir / "out.m4a");
   EXPECT_FALSE(HasBox(file, "moof"));
   EXPECT_TRUE(HasBox(file, "M4A "));
@@ -347,7 +333,7 @@ TEST(DeviceToMedia, FullDiskIsAWriteFailure) {
       MediaOutput made = ToMedia(dir / name, dfMB17X, f.format, full);
       std::fclose(full);
       EXPECT_EQ(made.result.code, convWriteError);
-      EXPECT_EQ(made.result.reason, "");
+      EXPECT_EQ(made.result.reason, MediaReason::None);
       EXPECT_EQ(made.log.find("Total time"), std::string::npos);
     }
   }
@@ -358,11 +344,12 @@ TEST(DeviceToMedia, UnreadableInputIsAReadFailure) {
   WriteFile(dir / "msg.tr", DeviceFile(dfTR62XX, Tone(1)));
   std::FILE* writeOnly = std::fopen((dir / "msg.tr").c_str(), "ab");
   std::FILE* out = std::fopen((dir / "out.mp3").c_str(), "wb");
-  MediaResult result = ConvertDeviceToMedia(writeOnly, out, dfTR62XX, MediaFormat::kMp3, nullptr);
+  engine_io::Log silent(nullptr);
+  MediaFailure result = ConvertDeviceToMedia(writeOnly, out, dfTR62XX, AudioFormat::Mp3, silent);
   std::fclose(writeOnly);
   std::fclose(out);
   EXPECT_EQ(result.code, convReadError);
-  EXPECT_EQ(result.reason, "");
+  EXPECT_EQ(result.reason, MediaReason::None);
 }
 
 // Past 2^32 samples the step lines' 32-bit count cannot follow; nothing is written.
@@ -372,7 +359,7 @@ TEST(DeviceToMedia, TooLongMessageIsRefused) {
   WriteFile(huge, {});
   std::filesystem::resize_file(huge, std::uint64_t{1} << 31);  // sparse: 2^32 samples
   std::FILE* out = std::fopen((dir / "out.flac").c_str(), "wb");
-  MediaOutput made = ToMedia(huge, dfTR62XX, MediaFormat::kFlac, out);
+  MediaOutput made = ToMedia(huge, dfTR62XX, AudioFormat::Flac, out);
   std::fclose(out);
   EXPECT_EQ(made.result.code, convTooLarge);
   EXPECT_EQ(made.log, "");

@@ -220,16 +220,16 @@ TEST_P(SoxFiles, ResultOutputSizeAndRoundTrip) {
   if (c.patch) c.patch(wav);
   SCOPED_TRACE(Describe(wav));
 
-  for (int device : {dfTR62XX, dfMB17X}) {
+  for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
     SCOPED_TRACE(device == dfTR62XX ? "TR62XX" : "MB17X");
-    Conversion toDevice = Convert(wav, 0, device);
+    EngineRun toDevice = Convert(wav, Direction::ToDevice, device);
     ASSERT_EQ(toDevice.result, c.result);
     // One A-law byte a sample; two ADPCM codes a byte, an unpaired last one not stored.
     const std::uint32_t bytes = device == dfTR62XX ? c.samples / 2 : c.samples;
     EXPECT_EQ(toDevice.output.size(), bytes);
     if (c.rms == 0) continue;
 
-    Conversion back = Convert(toDevice.output, 1, device);
+    EngineRun back = Convert(toDevice.output, Direction::FromDevice, device);
     ASSERT_EQ(back.result, convOk);
     const fs::path backPath = fs::path(dir / "back.wav");
     WriteFile(backPath, back.output);

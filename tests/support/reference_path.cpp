@@ -4,6 +4,7 @@
 
 #include "adpcm.h"
 #include "alaw.h"
+#include "channel_mix.h"
 #include "resample.h"
 #include "wav_reader.h"
 
@@ -40,7 +41,17 @@ void Print(std::string& log, const char* format, ...) {
 
 }  // namespace
 
-ReferenceRun ReferenceWavToDevice(std::FILE* input, int device) {
+ConvResult ReadWavFrame(std::FILE* input, const WavFormat& format, double& value) {
+  std::uint8_t frame[kMaxBlockAlign] = {};
+  if (format.blockAlign > kMaxBlockAlign) return convDamaged;
+  if (std::fread(frame, 1, format.blockAlign, input) != format.blockAlign) {
+    return std::ferror(input) ? convReadError : convDamaged;
+  }
+  value = MixFrame(frame, format);
+  return convOk;
+}
+
+ReferenceRun ReferenceWavToDevice(std::FILE* input, DeviceFormat device) {
   ReferenceRun run{};
   AdpcmState adpcm{0, 0};
   WavFormat format;
@@ -84,9 +95,7 @@ ReferenceRun ReferenceWavToDevice(std::FILE* input, int device) {
       run.samples.push_back(sample);
       ++produced;
       if (device != dfTR62XX) {
-        std::int16_t code;
-        ALawCompress(1, &sample, &code);
-        run.device.push_back(static_cast<std::uint8_t>(code));
+        run.device.push_back(ALawCompressSample(sample));
       } else {
         std::uint8_t code = AdpcmEncodeSample(sample, adpcm);
         if (produced % 2) {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-#include "messages.h"
+#include "sentences.h"
 #include "window_fixture.h"
 
 namespace {

@@ -1,0 +1,159 @@
+// Every sentence msgwav says to its user, in one table, Russian and English
+// side by side (sentences.cpp). The window speaks Russian; the command line
+// and the page speak their user's language. A sentence names its pieces as
+// {0}, {1}...: a path, a number, another program's own words for an error.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "conversion.h"
+#include "media_failure.h"
+#include "paths.h"
+
+enum class Language : std::uint8_t { Russian, English };
+
+enum class Text : std::uint8_t {
+  // The window's messages, whose Russian is the window's own words.
+  InputMissing,  // {0}: the input as typed
+  OutputExists,  // {0}: the output as typed
+  CannotOpen,    // {0}: the path as typed
+  SameFile,      // {0}: the output as typed
+  ReadError,     // {0}: the input's file name
+  WriteError,    // {0}: the output's file name
+  NotWav,
+  UnknownCodec,
+  Damaged,
+  TooLarge,
+  Done,
+
+  // What else a conversion of the command line meets.
+  AlreadyExists,  // {0}: the output
+  InUse,          // {0}: the file
+  StandardInput,
+  StandardOutput,
+  OutputTwice,          // {0}: the output, {1}: the earlier job's input
+  OutputIsInput,        // {0}: the output
+  CannotMakeDirectory,  // {0}: the directory, {1}: the system's words
+  BatchOk,              // {0}: the input, {1}: the output
+  BatchFailed,
+
+  // Why the media module stopped (media_failure.h); each follows a file's name.
+  EmptyFile,
+  NotMedia,
+  DamagedHeader,  // {0}: the format, {1}: FFmpeg's words
+  NoAudioStream,
+  UnknownAudioCodec,
+  NoDecoder,       // {0}: the codec
+  DecoderRefused,  // {0}: the codec, {1}: FFmpeg's words
+  NoSound,         // {0}: the codec
+  ChannelCount,    // {0}: the channels, {1}: the most read
+  SampleRate,      // {0}: the rate, {1} and {2}: the least and the most read
+  RateChange,      // {0}, {1}: the rates, {2}: seconds
+  SampleLayout,    // {0}: the decoder's sample format
+  TooLong,
+  DamagedData,  // {0}: the codec or container, {1}: seconds, {2}: FFmpeg's words
+  CutShort,     // {0}: the codec, {1}: seconds, {2}: the seconds its header states
+  ReadFailed,   // {0}: the system's words
+  // An encoder's failure, by its EncoderStep; {0}: the encoder, {1}: FFmpeg's words.
+  SettingUpOutputFailed,
+  SettingUpContainerFailed,
+  FindingEncoderFailed,
+  SettingUpEncoderFailed,
+  OpeningEncoderFailed,
+  WritingHeaderFailed,
+  EncodingFailed,
+  WritingFailed,
+  CompletingFileFailed,
+  HqFailed,       // {0}: libsoxr's words
+  ModuleMissing,  // {0}: the module's path, {1}: the system's words
+
+  // The command line that cannot be run as given.
+  NameStdinKind,
+  CannotTellInputKind,  // {0}: the file
+  NameStdoutKind,
+  CannotTellOutputKind,  // {0}: the file
+  CannotConvertKinds,    // {0}: the input, {1} and {2}: the kinds
+  EveryFileIsAnInput,
+  ChainOnlyTowardsDevice,
+  StdinHasNoName,
+  DirectoryWithOutput,
+  OutputTakesOneInput,
+  OutputNamesNoFile,
+  DirectoryGoesWithTo,
+  GiveInputAndOutput,
+  NoInput,
+  StdinAlone,
+  StrictAlone,
+  NoHq,
+  StrictWritesStandard,
+  UnknownKind,      // {0}: the option, {1}: the kind given, {2}: the kinds known
+  JobsNumber,       // {0}: what was given
+  UnknownArgument,  // {0}: the arguments
+  NeedsValue,       // {0}: the option
+  UnreadableCommandLine,  // {0}: the parser's words
+  UsageHint,
+
+  // msgwav --help.
+  HelpAbout,
+  HelpUsageHeading,
+  HelpUsage,  // the three forms, one a line
+  HelpNaming,
+  HelpOtherFormats,
+  HelpOptionsHeading,
+  HelpKindName,       // the names of the options' values, as the usage has them
+  HelpDirectoryName,
+  HelpOutputName,
+  HelpHelp,
+  HelpVersion,
+  HelpTo,
+  HelpToStandard,
+  HelpFrom,
+  HelpOutput,
+  HelpDirectory,
+  HelpJobs,
+  HelpForce,
+  HelpQuiet,
+  HelpStrict,
+  HelpHq,
+  HelpNormalize,
+  HelpExamplesHeading,
+  HelpExamples,  // "command\twhat it does", one a line
+  HelpOtherExamples,
+  HelpClosing,
+};
+
+// The sentence, its pieces put in.
+std::string Say(Language language, Text text, std::initializer_list<std::string_view> pieces = {});
+
+// Why the media module stopped, as a clause to follow the file's name; empty
+// where the failure has no reason beyond its code.
+std::string Say(Language language, const MediaFailure& failure);
+
+// "12.3": tenths of a second, whatever the C locale's decimal point.
+std::string Seconds(double seconds);
+
+enum class MessageKind {
+  Failure,   // an error box; the command line's standard error
+  Success,   // an information box
+  Question,  // a yes/no box; only Yes continues
+};
+
+struct Message {
+  MessageKind kind;
+  std::string text;
+};
+
+// The window's messages, in its Russian unless told. Those before a
+// conversion name the path exactly as the user gave it.
+Message InputMissingMessage(std::string_view inputPath, Language language = Language::Russian);
+Message OutputExistsMessage(std::string_view outputPath, Language language = Language::Russian);
+Message CannotOpenMessage(std::string_view path, Language language = Language::Russian);
+Message SameFileMessage(std::string_view path, Language language = Language::Russian);
+
+// The outcome of a conversion. Failures name the file name part of the path
+// concerned; a value without a text of its own reads as success.
+Message ResultMessage(ConvResult result, std::string_view inputPath, std::string_view outputPath,
+                      PathStyle style = kNativePathStyle, Language language = Language::Russian);

@@ -1,0 +1,63 @@
+// Why a stage of the media module stopped, as data: the front ends put it
+// into their user's words (common/sentences.h), so that no sentence is made
+// here. FFmpeg's, libsoxr's and the system's own words for an error come
+// along as they are, as a detail.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "conversion.h"
+
+enum class MediaReason : std::uint8_t {
+  None,
+  // Before any audio: the file and its header.
+  EmptyFile,
+  NotMedia,        // nothing FFmpeg can read
+  DamagedHeader,   // name: the format it looks like; detail
+  NoAudioStream,
+  NoDecoder,       // name: the codec, empty where FFmpeg does not know it
+  DecoderRefused,  // name: the codec; detail
+  NoSound,         // name: the codec
+  // What the stream holds, checked on every decoded frame.
+  ChannelCount,  // numbers: the channels, the most read
+  SampleRate,    // numbers: the rate, the least and the most read
+  RateChange,    // numbers: from, to; at
+  SampleLayout,  // name: the decoder's sample format
+  TooLong,
+  // While decoding.
+  DamagedData,  // name: the codec, or the container where demuxing failed; at; detail
+  CutShort,     // name: the codec; at; stated
+  ReadFailed,   // detail
+  // Writing another format: numbers[0] the EncoderStep; name: the encoder; detail.
+  EncoderFailed,
+  // The high-quality rate converter: detail.
+  HqFailed,
+  // The module itself could not be loaded: name: its path; detail.
+  ModuleMissing,
+};
+
+// What the encoder and muxer were doing when they failed.
+enum class EncoderStep : std::uint8_t {
+  SettingUpOutput,
+  SettingUpContainer,
+  FindingEncoder,
+  SettingUpEncoder,
+  OpeningEncoder,
+  WritingHeader,
+  Encoding,
+  Writing,
+  CompletingFile,
+};
+
+struct MediaFailure {
+  ConvResult code = convOk;
+  MediaReason reason = MediaReason::None;  // None: the code says it all
+  std::string name;
+  std::string detail;
+  int numbers[3] = {};
+  double at = 0;      // seconds into the stream
+  double stated = 0;  // seconds its header states
+
+  explicit operator bool() const { return code != convOk; }
+};

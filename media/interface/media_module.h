@@ -1,0 +1,107 @@
+// The front ends reach the stages on FFmpeg's libraries and libsoxr through
+// a module they load only when a conversion needs them: linking them in
+// would make every start load some hundred shared libraries, and start-up
+// is most of a short conversion's time. Its interface is plain C, so that
+// the module and the programs share nothing but the C library: one entry,
+// taking the conversion and the chain chosen for it as one struct, and
+// giving back why it failed as another. The helpers below turn the engine's
+// types into these and back, on both sides of the edge.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "chain.h"
+#include "conversion.h"
+#include "media_failure.h"
+
+extern "C" {
+
+// The values of the engine's enums, a byte each.
+struct MsgwavMediaJob {
+  std::uint8_t direction;  // Direction
+  std::uint8_t device;     // DeviceFormat
+  std::uint8_t audio;      // AudioFormat
+  std::uint8_t strict, hq, normalize;
+  std::uint8_t source;  // SourceStage
+  std::uint8_t rate;    // RateStage
+  std::uint8_t gain;    // Chain::normalize
+  std::uint8_t sink;    // SinkStage
+};
+
+struct MsgwavMediaFailure {
+  std::int32_t code;    // a ConvResult
+  std::uint8_t reason;  // a MediaReason
+  char name[128];
+  char detail[256];
+  std::int32_t numbers[3];
+  double at;
+  double stated;
+};
+
+// Returns the ConvResult, and fills `failure` whatever it is.
+using MsgwavMediaConvertFn = int (*)(const MsgwavMediaJob* job, std::FILE* input, std::FILE* output,
+                                     std::FILE* log, MsgwavMediaFailure* failure);
+inline constexpr const char* kMsgwavMediaConvertSymbol = "msgwav_media_convert";
+
+}  // extern "C"
+
+// The module's file name, found beside the program (Windows) or in
+// lib/msgwav/ beside its bin/.
+#ifdef _WIN32
+inline constexpr const char* kMsgwavMediaModule = "msgwav-media.dll";
+#else
+inline constexpr const char* kMsgwavMediaModule = "msgwav-media.so";
+#endif
+
+inline MsgwavMediaJob ToC(const Conversion& conversion, const Chain& chain) {
+  auto byte = [](auto value) { return static_cast<std::uint8_t>(value); };
+  const Settings& s = conversion.settings;
+  return {byte(conversion.direction), byte(conversion.device), byte(conversion.audio), s.strict, s.hq, s.normalize,
+          byte(chain.source), byte(chain.rate), chain.normalize, byte(chain.sink)};
+}
+
+// False for a value that none of the enums has.
+inline bool FromC(const MsgwavMediaJob& job, Conversion& conversion, Chain& chain) {
+  if (job.direction > 1 || job.device > 1 || job.audio > static_cast<int>(AudioFormat::M4a) || job.source > 1 ||
+      job.rate > 1 || job.sink > static_cast<int>(SinkStage::Encoder))
+    return false;
+  conversion = {static_cast<Direction>(job.direction), static_cast<DeviceFormat>(job.device),
+                static_cast<AudioFormat>(job.audio), {job.strict != 0, job.hq != 0, job.normalize != 0}};
+  chain = {static_cast<SourceStage>(job.source), static_cast<RateStage>(job.rate), job.gain != 0,
+           static_cast<SinkStage>(job.sink)};
+  return true;
+}
+
+inline MsgwavMediaFailure ToC(const MediaFailure& failure) {
+  MsgwavMediaFailure c{};
+  c.code = failure.code;
+  c.reason = static_cast<std::uint8_t>(failure.reason);
+  auto copy = [](const std::string& from, char* to, std::size_t room) {
+    std::size_t length = std::min(from.size(), room - 1);
+    std::memcpy(to, from.data(), length);
+    to[length] = '\0';
+  };
+  copy(failure.name, c.name, sizeof c.name);
+  copy(failure.detail, c.detail, sizeof c.detail);
+  std::copy(std::begin(failure.numbers), std::end(failure.numbers), c.numbers);
+  c.at = failure.at;
+  c.stated = failure.stated;
+  return c;
+}
+
+inline MediaFailure FromC(const MsgwavMediaFailure& c) {
+  MediaFailure failure;
+  failure.code = static_cast<ConvResult>(c.code);
+  failure.reason = c.reason <= static_cast<int>(MediaReason::ModuleMissing) ? static_cast<MediaReason>(c.reason)
+                                                                           : MediaReason::None;
+  failure.name.assign(c.name, strnlen(c.name, sizeof c.name));
+  failure.detail.assign(c.detail, strnlen(c.detail, sizeof c.detail));
+  std::copy(std::begin(c.numbers), std::end(c.numbers), failure.numbers);
+  failure.at = c.at;
+  failure.stated = c.stated;
+  return failure;
+}

@@ -1,0 +1,88 @@
+#include "media_chain.h"
+
+#include <exception>
+#include <optional>
+
+#include "decoder_source.h"
+#include "device_to_media.h"
+#include "soxr_resampler.h"
+#include "stream_io.h"
+#include "to_device.h"
+#include "wav_input.h"
+
+namespace {
+
+// FFmpeg's decoders as the chain's source, opened again for a second pass.
+class DecodedInput {
+ public:
+  explicit DecodedInput(std::FILE* input) : input_(input) {}
+
+  ConvResult Open() {
+    engine_io::Seek(input_, 0, SEEK_SET);
+    source_.emplace(input_);
+    return source_->Opened() ? convOk : source_->Result();
+  }
+  DecoderSource& Source() { return *source_; }
+  std::uint32_t Rate() const { return source_->Rate(); }
+  std::uint32_t FrameCount() const { return source_->FrameCount(); }
+  std::uint32_t TotalSeconds() const { return static_cast<std::uint32_t>(source_->FramesRead() / Rate()); }
+  // The decoder's own reason where the failure is the source's.
+  MediaFailure Failure(ConvResult code) const {
+    if (source_ && source_->Result() == code) return source_->Failure();
+    return Code(code);
+  }
+
+ private:
+  static MediaFailure Code(ConvResult code) {
+    MediaFailure failure;
+    failure.code = code;
+    return failure;
+  }
+
+  std::FILE* input_;
+  std::optional<DecoderSource> source_;
+};
+
+MediaFailure Code(ConvResult code) {
+  MediaFailure failure;
+  failure.code = code;
+  return failure;
+}
+
+struct SoxrHq {
+  template <class Source, class Out, class Finish>
+  ConvResult operator()(Source& source, std::uint32_t rate, engine_io::FrameProgress& progress, Out& out,
+                        Finish& finish) const {
+    return ResampleHq(source, rate, progress, out, finish);
+  }
+};
+
+MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
+                      engine_io::Log& log) {
+  try {
+    if (chain.source == SourceStage::Decoder) {
+      DecodedInput in(input);
+      ConvResult result = ConvertToDevice(in, output, conversion.device, chain, SoxrHq{}, log);
+      return result == convOk ? MediaFailure{} : in.Failure(result);
+    }
+    WavInput in(input);
+    return Code(ConvertToDevice(in, output, conversion.device, chain, SoxrHq{}, log));
+  } catch (const std::exception& e) {
+    MediaFailure failure = Code(convWriteError);
+    failure.reason = MediaReason::HqFailed;
+    failure.detail = e.what();
+    return failure;
+  }
+}
+
+}  // namespace
+
+MediaFailure RunMediaChain(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
+                           std::FILE* logStream) {
+  engine_io::Log log(logStream);
+  if (conversion.ToWav()) {
+    if (chain.sink != SinkStage::Encoder || !Encodes(conversion.audio)) return Code(convUnknownCodec);
+    return ConvertDeviceToMedia(input, output, conversion.device, conversion.audio, log);
+  }
+  return ToDevice(conversion, chain, input, output, log);
+}
