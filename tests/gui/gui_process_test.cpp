@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "scratch_dir.h"
+#include <vector>
 #include "wav_files.h"
 
 // Last: Xlib defines None, Bool and Status as macros, which GoogleTest uses as names.
@@ -96,6 +97,15 @@ class Desk {
     XTestFakeKeyEvent(FDisplay, code, True, CurrentTime);
     XTestFakeKeyEvent(FDisplay, code, False, CurrentTime);
     if (shift) XTestFakeKeyEvent(FDisplay, shiftCode, False, CurrentTime);
+    XSync(FDisplay, False);
+  }
+
+  // Ctrl+A: the focused field's whole text, for typing over it.
+  void SelectAll() {
+    KeyCode control = XKeysymToKeycode(FDisplay, XK_Control_L);
+    XTestFakeKeyEvent(FDisplay, control, True, CurrentTime);
+    Key(XK_a);
+    XTestFakeKeyEvent(FDisplay, control, False, CurrentTime);
     XSync(FDisplay, False);
   }
 
@@ -301,5 +311,41 @@ TEST_F(GuiProcessTest, ConvertsAFileGivenOnTheCommandLine) {
   ASSERT_EQ(wav.size(), 44u + 4u);
   EXPECT_EQ(wav.substr(44), std::string("\x08\x00\x08\x00", 4));
 }
+
+#ifdef MSGWAV_HAS_MEDIA
+// A recording that the window's WAV reader refuses converts as msgwav
+// converts it by default; one that nothing reads keeps the window's words.
+TEST_F(GuiProcessTest, ConvertsAnyRecordingAsTheCommandLineDoes) {
+  const std::string wav = dir / "g.wav";
+  dir.Write("g.wav", WavFile(2, 22050, std::vector<std::int16_t>(22050 * 2, 1200)));
+  ASSERT_EQ(std::system(("sox -q '" + wav + "' '" + (dir / "g.flac") + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("'" MSGWAV_EXE "' -q '" + (dir / "g.flac") + "' '" + (dir / "cli.tr") + "'").c_str()), 0);
+
+  Window window = MainWindow(dir / "g.flac");
+  ASSERT_NE(window, 0u) << "no window appeared";
+  desk.Click(window, kConvert.x, kConvert.y);
+  ASSERT_TRUE(AnswerInformationBox()) << "no success box came and went";
+  EXPECT_EQ(dir.Read("g.tr"), dir.Read("cli.tr"));
+  EXPECT_EQ(dir.Read("g.tr").size(), 4000u);
+
+  // Text is nothing that either reader takes.
+  dir.Write("memo.m4a", "plain text, no recording");
+  desk.Click(window, kInputEdit.x, kInputEdit.y);
+  desk.SelectAll();
+  desk.Type(dir / "memo.m4a");
+  desk.Click(window, kOutputEdit.x, kOutputEdit.y);
+  desk.SelectAll();
+  desk.Type(dir / "memo.tr");
+  desk.Click(window, kConvert.x, kConvert.y);
+  Window box = 0;
+  ASSERT_TRUE(WaitFor([&] { return (box = desk.Find(FPid, "Error")) != 0; })) << "no error box";
+  std::this_thread::sleep_for(300ms);
+  desk.MoveTo(box, 10, 10);
+  desk.Key(XK_Return);
+  desk.Click(window, kExit.x, kExit.y);
+  EXPECT_EQ(ExitStatus(), 0);
+  EXPECT_FALSE(dir.Exists("memo.tr"));
+}
+#endif
 
 }  // namespace
