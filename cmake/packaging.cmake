@@ -38,8 +38,16 @@ else()
                        DEPENDS ${PROJECT_BINARY_DIR}/man/${page})
     list(APPEND compressed ${PROJECT_BINARY_DIR}/man/${page}.gz)
   endforeach()
-  add_custom_target(manpages ALL DEPENDS ${compressed})
+  # The command line's page in Russian too, where man finds it for a Russian locale.
+  set(VERSION ${PROJECT_VERSION})
+  configure_file(${MSGWAV_DATA}/ru/msgwav.1 ${PROJECT_BINARY_DIR}/man/ru/msgwav.1 @ONLY)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/ru/msgwav.1.gz
+                     COMMAND gzip -9nf -k msgwav.1
+                     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/man/ru
+                     DEPENDS ${PROJECT_BINARY_DIR}/man/ru/msgwav.1)
+  add_custom_target(manpages ALL DEPENDS ${compressed} ${PROJECT_BINARY_DIR}/man/ru/msgwav.1.gz)
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/man/ru/msgwav.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 endif()
 
 set(CPACK_PACKAGE_NAME msgwav)
