@@ -19,13 +19,13 @@ std::vector<std::string> FindClashes(const std::vector<Job>& jobs, Language lang
     std::string output = ComparablePath(jobs[i].output);
     auto [earlier, first] = outputs.emplace(output, i);
     if (!first) {
-      clashes[i] = Say(language, Text::OutputTwice, {jobs[i].output, jobs[earlier->second].input});
+      clashes[i] = Say(language, Sentence::OutputTwice, {jobs[i].output, jobs[earlier->second].input});
       continue;
     }
     // Its own input is the same-file check's business.
     auto [from, to] = inputs.equal_range(output);
     if (std::any_of(from, to, [i](const auto& reader) { return reader.second != i; })) {
-      clashes[i] = Say(language, Text::OutputIsInput, {jobs[i].output});
+      clashes[i] = Say(language, Sentence::OutputIsInput, {jobs[i].output});
     }
   }
   return clashes;

@@ -51,9 +51,9 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   const Language language = job.conversion.settings.strict ? Language::Russian : userLanguage;
   const bool fromStdin = IsStandardStream(job.input);
   const bool toStdout = IsStandardStream(job.output);
-  const std::string inputName = fromStdin ? Say(language, Text::StandardInput) : job.input;
-  const std::string outputName = toStdout ? Say(language, Text::StandardOutput) : job.output;
-  auto inUse = [language](const std::string& path) { return Failed(Say(language, Text::InUse, {path})); };
+  const std::string inputName = fromStdin ? Say(language, Sentence::StandardInput) : job.input;
+  const std::string outputName = toStdout ? Say(language, Sentence::StandardOutput) : job.output;
+  auto inUse = [language](const std::string& path) { return Failed(Say(language, Sentence::InUse, {path})); };
 
   FileStatus in = StatusOfPath(job.input);
   if (in.kind == FileKind::Missing || in.kind == FileKind::Directory) {
@@ -63,7 +63,7 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   if (SameFile(out, in)) return Failed(SameFileMessage(job.output, language).text);
   if (out.kind == FileKind::Directory) return Failed(CannotOpenMessage(job.output, language).text);
   if (out.kind == FileKind::Regular) {
-    if (!force) return Failed(Say(language, Text::AlreadyExists, {job.output}));
+    if (!force) return Failed(Say(language, Sentence::AlreadyExists, {job.output}));
     // A file the user may not write stays, as fopen would leave it.
     if (!out.writable) return Failed(CannotOpenMessage(job.output, language).text);
   }
@@ -103,7 +103,7 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
     case CommitResult::Done:
       return {true, {}};
     case CommitResult::OutputExists:
-      return Failed(Say(language, Text::AlreadyExists, {job.output}));
+      return Failed(Say(language, Sentence::AlreadyExists, {job.output}));
     case CommitResult::OutputInUse:
       return inUse(job.output);
     case CommitResult::WriteFailed:

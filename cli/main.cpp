@@ -37,7 +37,7 @@ int Run(const std::vector<std::string>& args) {
   const Options& options = *parsed.options;
 
   if (std::string why; !options.directory.empty() && !MakeDirectory(options.directory, why)) {
-    WriteText(stderr, "msgwav: " + Say(language, Text::CannotMakeDirectory, {options.directory, why}) + "\n");
+    WriteText(stderr, "msgwav: " + Say(language, Sentence::CannotMakeDirectory, {options.directory, why}) + "\n");
     return 1;
   }
   InstallTempFileCleanup();
@@ -54,7 +54,7 @@ int Run(const std::vector<std::string>& args) {
       WriteText(stderr, "msgwav: " + outcome.error + "\n");
     }
     if (!single && !options.quiet) {
-      WriteText(stdout, Say(language, outcome.ok ? Text::BatchOk : Text::BatchFailed, {job.input, job.output}) + "\n");
+      WriteText(stdout, Say(language, outcome.ok ? Sentence::BatchOk : Sentence::BatchFailed, {job.input, job.output}) + "\n");
     }
   });
   return allConverted ? 0 : 1;

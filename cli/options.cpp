@@ -70,8 +70,8 @@ struct Request {
   Language language = Language::English;
 };
 
-[[noreturn]] void Refuse(const Request& r, Text text, std::initializer_list<std::string_view> pieces = {}) {
-  throw UsageError(Say(r.language, text, pieces));
+[[noreturn]] void Refuse(const Request& r, Sentence sentence, std::initializer_list<std::string_view> pieces = {}) {
+  throw UsageError(Say(r.language, sentence, pieces));
 }
 
 // Other formats are read where the standard ones are not asked for alone.
@@ -80,28 +80,28 @@ bool ReadsOtherFormats(const Request& r) { return kHasMedia && !r.settings.stric
 Kind InputKind(const Request& r, const std::string& input) {
   if (r.from) return *r.from;
   if (input == kStandardStream) {
-    if (!ReadsOtherFormats(r)) Refuse(r, Text::NameStdinKind);
+    if (!ReadsOtherFormats(r)) Refuse(r, Sentence::NameStdinKind);
     return {nullptr, AudioFormat::Wav, "wav"};  // a recording, by its content
   }
   const std::string extension = LowerExtension(input, kPathStyle);
   std::optional<Kind> named = KindNamed(extension);
   if (named && named->Standard()) return *named;
-  if (!ReadsOtherFormats(r)) Refuse(r, Text::CannotTellInputKind, {input});
+  if (!ReadsOtherFormats(r)) Refuse(r, Sentence::CannotTellInputKind, {input});
   return {nullptr, AudioFormat::Wav, extension};
 }
 
 Kind OutputKind(const Request& r, const std::string& output) {
   if (r.to) return *r.to;
-  if (output == kStandardStream) Refuse(r, Text::NameStdoutKind);
+  if (output == kStandardStream) Refuse(r, Sentence::NameStdoutKind);
   std::optional<Kind> named = KindNamed(LowerExtension(output, kPathStyle));
-  if (!named || (!named->Standard() && !ReadsOtherFormats(r))) Refuse(r, Text::CannotTellOutputKind, {output});
+  if (!named || (!named->Standard() && !ReadsOtherFormats(r))) Refuse(r, Sentence::CannotTellOutputKind, {output});
   return *named;
 }
 
 Job MakeJob(const Request& r, const std::string& input, const Kind& from, const Kind& to, std::string output) {
   if (!from.device == !to.device) {
-    std::string text = Say(r.language, Text::CannotConvertKinds, {input, from.name, to.name});
-    if (output.empty()) text += " (" + Say(r.language, Text::EveryFileIsAnInput) + ")";
+    std::string text = Say(r.language, Sentence::CannotConvertKinds, {input, from.name, to.name});
+    if (output.empty()) text += " (" + Say(r.language, Sentence::EveryFileIsAnInput) + ")";
     throw UsageError(text);
   }
   Conversion conversion;
@@ -109,9 +109,9 @@ Job MakeJob(const Request& r, const std::string& input, const Kind& from, const 
   conversion.device = (from.device ? from.device : to.device)->format;
   conversion.audio = to.device ? AudioFormat::Wav : to.audio;
   conversion.settings = r.settings;
-  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize)) Refuse(r, Text::ChainOnlyTowardsDevice);
+  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize)) Refuse(r, Sentence::ChainOnlyTowardsDevice);
   if (output.empty()) {
-    if (input == kStandardStream) Refuse(r, Text::StdinHasNoName);
+    if (input == kStandardStream) Refuse(r, Sentence::StdinHasNoName);
     output = ProposedOutput(input, conversion, kPathStyle);
   }
   return {input, std::move(output), conversion};
@@ -128,19 +128,19 @@ std::string InDirectory(const std::string& directory, const std::string& path) {
 std::vector<Job> PlanJobs(const Request& r) {
   const auto& files = r.files;
   if (r.hasOutput) {
-    if (!r.directory.empty()) Refuse(r, Text::DirectoryWithOutput);
-    if (files.size() != 1) Refuse(r, Text::OutputTakesOneInput);
-    if (r.output.empty()) Refuse(r, Text::OutputNamesNoFile);
+    if (!r.directory.empty()) Refuse(r, Sentence::DirectoryWithOutput);
+    if (files.size() != 1) Refuse(r, Sentence::OutputTakesOneInput);
+    if (r.output.empty()) Refuse(r, Sentence::OutputNamesNoFile);
     return {MakeJob(r, files[0], InputKind(r, files[0]), OutputKind(r, r.output), r.output)};
   }
   if (!r.to) {
-    if (!r.directory.empty()) Refuse(r, Text::DirectoryGoesWithTo);
-    if (files.size() != 2) Refuse(r, Text::GiveInputAndOutput);
+    if (!r.directory.empty()) Refuse(r, Sentence::DirectoryGoesWithTo);
+    if (files.size() != 2) Refuse(r, Sentence::GiveInputAndOutput);
     return {MakeJob(r, files[0], InputKind(r, files[0]), OutputKind(r, files[1]), files[1])};
   }
-  if (files.empty()) Refuse(r, Text::NoInput);
+  if (files.empty()) Refuse(r, Sentence::NoInput);
   if (files.size() > 1 && std::find(files.begin(), files.end(), kStandardStream) != files.end()) {
-    Refuse(r, Text::StdinAlone);
+    Refuse(r, Sentence::StdinAlone);
   }
   std::vector<Job> jobs;
   for (const std::string& input : files) {
@@ -169,8 +169,8 @@ std::optional<Kind> CheckedKind(const Request& r, const char* option, const std:
     std::string list;
     for (const std::string& kind : known) list += (list.empty() ? "" : ", ") + kind;
     // --strict narrows what --to may name; say so rather than that the kind is unknown.
-    if (outputs && r.settings.strict && AudioFormatWithExtension(name)) Refuse(r, Text::StrictWritesStandard);
-    Refuse(r, Text::UnknownKind, {option, given, list});
+    if (outputs && r.settings.strict && AudioFormatWithExtension(name)) Refuse(r, Sentence::StrictWritesStandard);
+    Refuse(r, Sentence::UnknownKind, {option, given, list});
   }
   return KindNamed(name);
 }
@@ -178,13 +178,13 @@ std::optional<Kind> CheckedKind(const Request& r, const char* option, const std:
 unsigned CheckedJobs(const Request& r, const std::string& given) {
   const bool positive = !given.empty() && given.find_first_not_of("0123456789") == std::string::npos &&
                         given.find_first_not_of('0') != std::string::npos && given.size() <= 9;
-  if (!positive) Refuse(r, Text::JobsNumber, {given});
+  if (!positive) Refuse(r, Sentence::JobsNumber, {given});
   return static_cast<unsigned>(std::stoul(given));
 }
 
 // --help, laid out for an 80-column console in the user's language.
 std::string HelpText(Language language) {
-  auto say = [language](Text text) { return Say(language, text); };
+  auto say = [language](Sentence sentence) { return Say(language, sentence); };
   auto paragraph = [](const std::string& text) { return Wrap(text, kConsoleWidth) + "\n"; };
   auto lines = [](const std::string& text, auto&& line) {
     std::size_t start = 0;
@@ -194,27 +194,27 @@ std::string HelpText(Language language) {
       start = end + 1;
     }
   };
-  std::string help = paragraph(say(Text::HelpAbout)) + "\n" + say(Text::HelpUsageHeading) + "\n";
-  lines(say(Text::HelpUsage), [&](std::string_view line) { help += "  " + std::string(line) + "\n"; });
-  help += "\n" + paragraph(say(Text::HelpNaming));
-  if (kHasMedia) help += "\n" + paragraph(say(Text::HelpOtherFormats));
+  std::string help = paragraph(say(Sentence::HelpAbout)) + "\n" + say(Sentence::HelpUsageHeading) + "\n";
+  lines(say(Sentence::HelpUsage), [&](std::string_view line) { help += "  " + std::string(line) + "\n"; });
+  help += "\n" + paragraph(say(Sentence::HelpNaming));
+  if (kHasMedia) help += "\n" + paragraph(say(Sentence::HelpOtherFormats));
 
-  const std::string kind = say(Text::HelpKindName);
-  const std::pair<std::string, Text> options[] = {
-      {"-h, --help", Text::HelpHelp},
-      {"--version", Text::HelpVersion},
-      {"--to " + kind, kHasMedia ? Text::HelpTo : Text::HelpToStandard},
-      {"--from " + kind, Text::HelpFrom},
-      {"-o, --output " + say(Text::HelpOutputName), Text::HelpOutput},
-      {"-d, --dir " + say(Text::HelpDirectoryName), Text::HelpDirectory},
-      {"-j, --jobs N", Text::HelpJobs},
-      {"-f, --force", Text::HelpForce},
-      {"-q, --quiet", Text::HelpQuiet},
-      {"--strict", Text::HelpStrict},
-      {"--hq", Text::HelpHq},
-      {"--normalize", Text::HelpNormalize},
+  const std::string kind = say(Sentence::HelpKindName);
+  const std::pair<std::string, Sentence> options[] = {
+      {"-h, --help", Sentence::HelpHelp},
+      {"--version", Sentence::HelpVersion},
+      {"--to " + kind, kHasMedia ? Sentence::HelpTo : Sentence::HelpToStandard},
+      {"--from " + kind, Sentence::HelpFrom},
+      {"-o, --output " + say(Sentence::HelpOutputName), Sentence::HelpOutput},
+      {"-d, --dir " + say(Sentence::HelpDirectoryName), Sentence::HelpDirectory},
+      {"-j, --jobs N", Sentence::HelpJobs},
+      {"-f, --force", Sentence::HelpForce},
+      {"-q, --quiet", Sentence::HelpQuiet},
+      {"--strict", Sentence::HelpStrict},
+      {"--hq", Sentence::HelpHq},
+      {"--normalize", Sentence::HelpNormalize},
   };
-  help += "\n" + say(Text::HelpOptionsHeading) + "\n";
+  help += "\n" + say(Sentence::HelpOptionsHeading) + "\n";
   for (const auto& [name, description] : options) {
     std::string line = "  " + name;
     line += CharCount(line) + 1 < kOptionColumn ? std::string(kOptionColumn - CharCount(line), ' ')
@@ -222,7 +222,7 @@ std::string HelpText(Language language) {
     help += line + Wrap(say(description), kConsoleWidth, kOptionColumn) + "\n";
   }
 
-  help += "\n" + say(Text::HelpExamplesHeading) + "\n";
+  help += "\n" + say(Sentence::HelpExamplesHeading) + "\n";
   auto example = [&](std::string_view line) {
     const std::size_t bar = line.find('\t');
     std::string command = "  " + std::string(line.substr(0, bar));
@@ -230,9 +230,9 @@ std::string HelpText(Language language) {
     if (!what.empty()) command += std::string(std::max<std::size_t>(40, CharCount(command) + 1) - CharCount(command), ' ');
     help += command + std::string(what) + "\n";
   };
-  lines(say(Text::HelpExamples), example);
-  if (kHasMedia) lines(say(Text::HelpOtherExamples), example);
-  help += "\n" + paragraph(say(Text::HelpClosing));
+  lines(say(Sentence::HelpExamples), example);
+  if (kHasMedia) lines(say(Sentence::HelpOtherExamples), example);
+  help += "\n" + paragraph(say(Sentence::HelpClosing));
   return help;
 }
 
@@ -241,17 +241,17 @@ std::string ParseErrorText(const CLI::ParseError& e, const CLI::App& app, Langua
   if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
     std::string extras;
     for (const std::string& extra : app.remaining()) extras += (extras.empty() ? "" : " ") + extra;
-    return Say(language, Text::UnknownArgument, {extras});
+    return Say(language, Sentence::UnknownArgument, {extras});
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
     const std::string what = e.what();
-    return Say(language, Text::NeedsValue, {what.substr(0, what.find(':'))});
+    return Say(language, Sentence::NeedsValue, {what.substr(0, what.find(':'))});
   }
-  return Say(language, Text::UnreadableCommandLine, {e.what()});
+  return Say(language, Sentence::UnreadableCommandLine, {e.what()});
 }
 
 std::string UsageText(const std::string& problem, Language language) {
-  return "msgwav: " + problem + "\n" + Say(language, Text::UsageHint) + "\n";
+  return "msgwav: " + problem + "\n" + Say(language, Sentence::UsageHint) + "\n";
 }
 
 }  // namespace
@@ -322,8 +322,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
   }
   try {
     const Settings& settings = request.settings;
-    if (settings.strict && (settings.hq || settings.normalize)) Refuse(request, Text::StrictAlone);
-    if (!kHasMedia && settings.hq) Refuse(request, Text::NoHq);
+    if (settings.strict && (settings.hq || settings.normalize)) Refuse(request, Sentence::StrictAlone);
+    if (!kHasMedia && settings.hq) Refuse(request, Sentence::NoHq);
     request.to = CheckedKind(request, "--to", to, true);
     request.from = CheckedKind(request, "--from", from, false);
     options.parallel = jobs.empty() ? std::max(1u, std::thread::hardware_concurrency()) : CheckedJobs(request, jobs);

@@ -6,131 +6,131 @@
 namespace {
 
 struct Entry {
-  Text text;
+  Sentence sentence;
   const char* russian;
   const char* english;
 };
 
 // clang-format off
 constexpr Entry kTable[] = {
-    {Text::InputMissing, "Файл {0} не найден.", "File {0} not found."},
-    {Text::OutputExists, "Файл {0} уже существует. Заменить?", "File {0} already exists. Replace it?"},
-    {Text::CannotOpen, "Не удается открыть файл {0}.", "Cannot open file {0}."},
-    {Text::SameFile, "Файл {0} указан и как исходный, и как конвертированный.",
+    {Sentence::InputMissing, "Файл {0} не найден.", "File {0} not found."},
+    {Sentence::OutputExists, "Файл {0} уже существует. Заменить?", "File {0} already exists. Replace it?"},
+    {Sentence::CannotOpen, "Не удается открыть файл {0}.", "Cannot open file {0}."},
+    {Sentence::SameFile, "Файл {0} указан и как исходный, и как конвертированный.",
      "File {0} is named both as the input and as the output."},
-    {Text::ReadError, "Ошибка чтения из файла {0}.", "Error reading file {0}."},
-    {Text::WriteError, "Ошибка записи в файл {0}.", "Error writing file {0}."},
-    {Text::NotWav, "Файл {0} не является файлом WAV.", "File {0} is not a WAV file."},
-    {Text::UnknownCodec, "Файл {0} сжат неизвестным кодеком.", "File {0} is compressed with an unknown codec."},
-    {Text::Damaged, "Файл {0} поврежден.", "File {0} is damaged."},
-    {Text::TooLarge, "Файл {0} слишком велик или его размер не удается определить.",
+    {Sentence::ReadError, "Ошибка чтения из файла {0}.", "Error reading file {0}."},
+    {Sentence::WriteError, "Ошибка записи в файл {0}.", "Error writing file {0}."},
+    {Sentence::NotWav, "Файл {0} не является файлом WAV.", "File {0} is not a WAV file."},
+    {Sentence::UnknownCodec, "Файл {0} сжат неизвестным кодеком.", "File {0} is compressed with an unknown codec."},
+    {Sentence::Damaged, "Файл {0} поврежден.", "File {0} is damaged."},
+    {Sentence::TooLarge, "Файл {0} слишком велик или его размер не удается определить.",
      "File {0} is too large, or its size cannot be found."},
-    {Text::Done, "Преобразование выполнено.", "Conversion done."},
+    {Sentence::Done, "Преобразование выполнено.", "Conversion done."},
 
-    {Text::AlreadyExists, "{0} уже существует; -f заменяет его", "{0} already exists; -f replaces it"},
-    {Text::InUse, "{0} открыт в другой программе; закройте его там и повторите",
+    {Sentence::AlreadyExists, "{0} уже существует; -f заменяет его", "{0} already exists; -f replaces it"},
+    {Sentence::InUse, "{0} открыт в другой программе; закройте его там и повторите",
      "{0} is in use by another program; close it there and try again"},
-    {Text::StandardInput, "стандартный ввод", "standard input"},
-    {Text::StandardOutput, "стандартный вывод", "standard output"},
-    {Text::OutputTwice, "{0} — также выходной файл для {1}; преобразуйте один из них с -o",
+    {Sentence::StandardInput, "стандартный ввод", "standard input"},
+    {Sentence::StandardOutput, "стандартный вывод", "standard output"},
+    {Sentence::OutputTwice, "{0} — также выходной файл для {1}; преобразуйте один из них с -o",
      "{0} is also the output for {1}; convert one of them with -o"},
-    {Text::OutputIsInput, "{0} — также входной файл этого запуска; не записан",
+    {Sentence::OutputIsInput, "{0} — также входной файл этого запуска; не записан",
      "{0} is also an input of this run; not written"},
-    {Text::CannotMakeDirectory, "не удается создать каталог {0}: {1}", "cannot make the directory {0}: {1}"},
-    {Text::BatchOk, "{0} -> {1}: готово", "{0} -> {1}: ok"},
-    {Text::BatchFailed, "{0} -> {1}: ошибка", "{0} -> {1}: failed"},
+    {Sentence::CannotMakeDirectory, "не удается создать каталог {0}: {1}", "cannot make the directory {0}: {1}"},
+    {Sentence::BatchOk, "{0} -> {1}: готово", "{0} -> {1}: ok"},
+    {Sentence::BatchFailed, "{0} -> {1}: ошибка", "{0} -> {1}: failed"},
 
-    {Text::EmptyFile, "файл пуст", "the file is empty"},
-    {Text::NotMedia, "это не звуковой файл, который может прочитать FFmpeg", "not an audio file FFmpeg can read"},
-    {Text::DamagedHeader, "он похож на {0}, но его заголовок не читается: {1}",
+    {Sentence::EmptyFile, "файл пуст", "the file is empty"},
+    {Sentence::NotMedia, "это не звуковой файл, который может прочитать FFmpeg", "not an audio file FFmpeg can read"},
+    {Sentence::DamagedHeader, "он похож на {0}, но его заголовок не читается: {1}",
      "it looks like {0}, but its header cannot be read: {1}"},
-    {Text::NoAudioStream, "в нем нет звуковой дорожки", "holds no audio stream"},
-    {Text::UnknownAudioCodec, "его звук сжат кодеком, которого FFmpeg не знает",
+    {Sentence::NoAudioStream, "в нем нет звуковой дорожки", "holds no audio stream"},
+    {Sentence::UnknownAudioCodec, "его звук сжат кодеком, которого FFmpeg не знает",
      "its audio is in a codec FFmpeg does not know"},
-    {Text::NoDecoder, "его звук в формате {0}, который этот FFmpeg не декодирует",
+    {Sentence::NoDecoder, "его звук в формате {0}, который этот FFmpeg не декодирует",
      "its audio is {0}, which this FFmpeg cannot decode"},
-    {Text::DecoderRefused, "декодер {0} не принимает его звуковую дорожку: {1}",
+    {Sentence::DecoderRefused, "декодер {0} не принимает его звуковую дорожку: {1}",
      "the {0} decoder refuses its audio stream: {1}"},
-    {Text::NoSound, "в его звуковой дорожке {0} нет звука", "its {0} audio stream holds no sound"},
-    {Text::ChannelCount, "в его звуке {0} каналов, а msgwav читает от 1 до {1}",
+    {Sentence::NoSound, "в его звуковой дорожке {0} нет звука", "its {0} audio stream holds no sound"},
+    {Sentence::ChannelCount, "в его звуке {0} каналов, а msgwav читает от 1 до {1}",
      "its audio has {0} channels, and msgwav reads 1 to {1}"},
-    {Text::SampleRate, "его частота дискретизации {0} Гц вне диапазона от {1} до {2} Гц, который читает msgwav",
+    {Sentence::SampleRate, "его частота дискретизации {0} Гц вне диапазона от {1} до {2} Гц, который читает msgwav",
      "its sampling rate of {0} Hz is outside the {1} to {2} Hz that msgwav reads"},
-    {Text::RateChange, "его частота дискретизации меняется с {0} на {1} Гц на {2} с",
+    {Sentence::RateChange, "его частота дискретизации меняется с {0} на {1} Гц на {2} с",
      "its sampling rate changes from {0} to {1} Hz at {2} s"},
-    {Text::SampleLayout, "декодер выдает его отсчеты как {0}, а msgwav их так не читает",
+    {Sentence::SampleLayout, "декодер выдает его отсчеты как {0}, а msgwav их так не читает",
      "the decoder gives its samples as {0}, which msgwav does not read"},
-    {Text::TooLong, "он слишком длинный: больше 4294967295 кадров", "it is too long: more than 4294967295 frames"},
-    {Text::DamagedData, "данные {0} повреждены на {1} с: {2}", "the {0} data is damaged at {1} s: {2}"},
-    {Text::CutShort, "данные {0} кончаются на {1} с, раньше {2} с, указанных в заголовке: файл обрезан",
+    {Sentence::TooLong, "он слишком длинный: больше 4294967295 кадров", "it is too long: more than 4294967295 frames"},
+    {Sentence::DamagedData, "данные {0} повреждены на {1} с: {2}", "the {0} data is damaged at {1} s: {2}"},
+    {Sentence::CutShort, "данные {0} кончаются на {1} с, раньше {2} с, указанных в заголовке: файл обрезан",
      "the {0} data ends at {1} s, before the {2} s its header states: the file is cut short"},
-    {Text::ReadFailed, "ошибка чтения: {0}", "reading it failed: {0}"},
-    {Text::SettingUpOutputFailed, "не удается подготовить вывод: {1}", "setting up the output failed: {1}"},
-    {Text::SettingUpContainerFailed, "не удается подготовить контейнер: {1}", "setting up the container failed: {1}"},
-    {Text::FindingEncoderFailed, "не найден кодер {0}: {1}", "finding the encoder {0} failed: {1}"},
-    {Text::SettingUpEncoderFailed, "не удается подготовить кодер {0}: {1}", "setting up the encoder {0} failed: {1}"},
-    {Text::OpeningEncoderFailed, "не удается открыть кодер {0}: {1}", "opening the encoder {0} failed: {1}"},
-    {Text::WritingHeaderFailed, "не удается записать заголовок: {1}", "writing the header failed: {1}"},
-    {Text::EncodingFailed, "ошибка кодирования: {1}", "encoding failed: {1}"},
-    {Text::WritingFailed, "ошибка записи: {1}", "writing failed: {1}"},
-    {Text::CompletingFileFailed, "не удается завершить файл: {1}", "completing the file failed: {1}"},
-    {Text::HqFailed, "ошибка высококачественного преобразователя частоты: {0}",
+    {Sentence::ReadFailed, "ошибка чтения: {0}", "reading it failed: {0}"},
+    {Sentence::SettingUpOutputFailed, "не удается подготовить вывод: {1}", "setting up the output failed: {1}"},
+    {Sentence::SettingUpContainerFailed, "не удается подготовить контейнер: {1}", "setting up the container failed: {1}"},
+    {Sentence::FindingEncoderFailed, "не найден кодер {0}: {1}", "finding the encoder {0} failed: {1}"},
+    {Sentence::SettingUpEncoderFailed, "не удается подготовить кодер {0}: {1}", "setting up the encoder {0} failed: {1}"},
+    {Sentence::OpeningEncoderFailed, "не удается открыть кодер {0}: {1}", "opening the encoder {0} failed: {1}"},
+    {Sentence::WritingHeaderFailed, "не удается записать заголовок: {1}", "writing the header failed: {1}"},
+    {Sentence::EncodingFailed, "ошибка кодирования: {1}", "encoding failed: {1}"},
+    {Sentence::WritingFailed, "ошибка записи: {1}", "writing failed: {1}"},
+    {Sentence::CompletingFileFailed, "не удается завершить файл: {1}", "completing the file failed: {1}"},
+    {Sentence::HqFailed, "ошибка высококачественного преобразователя частоты: {0}",
      "the high-quality rate converter failed: {0}"},
-    {Text::ModuleMissing, "для других форматов нужен {0}, но его не удается загрузить: {1}",
+    {Sentence::ModuleMissing, "для других форматов нужен {0}, но его не удается загрузить: {1}",
      "the other formats need {0}, which cannot be loaded: {1}"},
 
-    {Text::NameStdinKind, "укажите тип стандартного ввода с --from", "name the kind of standard input with --from"},
-    {Text::CannotTellInputKind, "по имени {0} не понять, что это; укажите тип с --from",
+    {Sentence::NameStdinKind, "укажите тип стандартного ввода с --from", "name the kind of standard input with --from"},
+    {Sentence::CannotTellInputKind, "по имени {0} не понять, что это; укажите тип с --from",
      "cannot tell the kind of {0} from its name; name it with --from"},
-    {Text::NameStdoutKind, "укажите тип стандартного вывода с --to", "name the kind of standard output with --to"},
-    {Text::CannotTellOutputKind, "по имени {0} не понять, что это; укажите тип с --to",
+    {Sentence::NameStdoutKind, "укажите тип стандартного вывода с --to", "name the kind of standard output with --to"},
+    {Sentence::CannotTellOutputKind, "по имени {0} не понять, что это; укажите тип с --to",
      "cannot tell the kind of {0} from its name; name it with --to"},
-    {Text::CannotConvertKinds,
+    {Sentence::CannotConvertKinds,
      "нельзя преобразовать {0} из {1} в {2}: одна сторона должна быть tr или mb, другая — wav или другой звуковой формат",
      "cannot convert {0} from {1} to {2}: one side must be tr or mb, the other wav or another audio format"},
-    {Text::EveryFileIsAnInput, "с --to каждый ФАЙЛ входной; выходной укажите с -o",
+    {Sentence::EveryFileIsAnInput, "с --to каждый ФАЙЛ входной; выходной укажите с -o",
      "with --to every FILE is an input; name an output with -o"},
-    {Text::ChainOnlyTowardsDevice, "--hq и --normalize работают только при преобразовании в tr или mb",
+    {Sentence::ChainOnlyTowardsDevice, "--hq и --normalize работают только при преобразовании в tr или mb",
      "--hq and --normalize work on conversions towards tr or mb"},
-    {Text::StdinHasNoName, "у стандартного ввода нет имени, из которого сделать имя выходного файла; укажите его с -o",
+    {Sentence::StdinHasNoName, "у стандартного ввода нет имени, из которого сделать имя выходного файла; укажите его с -o",
      "standard input has no name to make an output's from; name it with -o"},
-    {Text::DirectoryWithOutput, "-d указывает, куда класть предложенные выходные файлы; с -o он не сочетается",
+    {Sentence::DirectoryWithOutput, "-d указывает, куда класть предложенные выходные файлы; с -o он не сочетается",
      "-d names where proposed outputs go; it cannot go with -o"},
-    {Text::OutputTakesOneInput, "-o ВЫХОД принимает ровно один ВХОД", "-o OUTPUT takes exactly one INPUT"},
-    {Text::OutputNamesNoFile, "-o не называет файла", "-o names no file"},
-    {Text::DirectoryGoesWithTo, "-d используется вместе с --to", "-d goes with --to"},
-    {Text::GiveInputAndOutput, "укажите ВХОД и ВЫХОД или --to ТИП и входные файлы",
+    {Sentence::OutputTakesOneInput, "-o ВЫХОД принимает ровно один ВХОД", "-o OUTPUT takes exactly one INPUT"},
+    {Sentence::OutputNamesNoFile, "-o не называет файла", "-o names no file"},
+    {Sentence::DirectoryGoesWithTo, "-d используется вместе с --to", "-d goes with --to"},
+    {Sentence::GiveInputAndOutput, "укажите ВХОД и ВЫХОД или --to ТИП и входные файлы",
      "give INPUT and OUTPUT, or --to KIND and the inputs"},
-    {Text::NoInput, "не указан ВХОД", "no INPUT given"},
-    {Text::StdinAlone, "стандартный ввод преобразуется только сам по себе",
+    {Sentence::NoInput, "не указан ВХОД", "no INPUT given"},
+    {Sentence::StdinAlone, "стандартный ввод преобразуется только сам по себе",
      "standard input can only be converted on its own"},
-    {Text::StrictAlone, "--strict дает байты msgwav-gui и не сочетается с --hq и --normalize",
+    {Sentence::StrictAlone, "--strict дает байты msgwav-gui и не сочетается с --hq и --normalize",
      "--strict gives msgwav-gui's bytes; it cannot go with --hq or --normalize"},
-    {Text::NoHq, "этот msgwav собран без FFmpeg и libsoxr, и --hq в нем нет",
+    {Sentence::NoHq, "этот msgwav собран без FFmpeg и libsoxr, и --hq в нем нет",
      "this msgwav is built without FFmpeg and libsoxr, so it has no --hq"},
-    {Text::StrictWritesStandard, "--strict записывает только wav, tr и mb", "--strict writes only wav, tr and mb"},
-    {Text::UnknownKind, "{0}: типа {1} msgwav не знает; он знает {2}", "{0}: msgwav knows no kind {1}; it knows {2}"},
-    {Text::JobsNumber, "-j: N должно быть целым числом от 1, а не {0}",
+    {Sentence::StrictWritesStandard, "--strict записывает только wav, tr и mb", "--strict writes only wav, tr and mb"},
+    {Sentence::UnknownKind, "{0}: типа {1} msgwav не знает; он знает {2}", "{0}: msgwav knows no kind {1}; it knows {2}"},
+    {Sentence::JobsNumber, "-j: N должно быть целым числом от 1, а не {0}",
      "-j: N must be a whole number from 1 up, not {0}"},
-    {Text::UnknownArgument, "msgwav не знает {0}", "msgwav does not know {0}"},
-    {Text::NeedsValue, "{0} требует значения", "{0} needs a value"},
-    {Text::UnreadableCommandLine, "не удается разобрать командную строку: {0}", "the command line cannot be read: {0}"},
-    {Text::UsageHint, "Справка: msgwav --help", "Run 'msgwav --help' for the usage."},
+    {Sentence::UnknownArgument, "msgwav не знает {0}", "msgwav does not know {0}"},
+    {Sentence::NeedsValue, "{0} требует значения", "{0} needs a value"},
+    {Sentence::UnreadableCommandLine, "не удается разобрать командную строку: {0}", "the command line cannot be read: {0}"},
+    {Sentence::UsageHint, "Справка: msgwav --help", "Run 'msgwav --help' for the usage."},
 
-    {Text::HelpAbout,
+    {Sentence::HelpAbout,
      "msgwav преобразует голосовые сообщения между файлами WAV и файлами сообщений устройств TR62XX "
      "(.tr, 4-битный IMA ADPCM) и MB17X (.mb, 8-битный A-law), 8000 Гц.",
      "msgwav converts voice messages between WAV files and the message files of TR62XX "
      "(.tr, 4-bit IMA ADPCM) and MB17X (.mb, 8-bit A-law) devices, 8000 Hz."},
-    {Text::HelpUsageHeading, "Использование:", "Usage:"},
-    {Text::HelpUsage,
+    {Sentence::HelpUsageHeading, "Использование:", "Usage:"},
+    {Sentence::HelpUsage,
      "msgwav [ПАРАМЕТРЫ] ВХОД ВЫХОД\n"
      "msgwav [ПАРАМЕТРЫ] --to ТИП ВХОД -o ВЫХОД\n"
      "msgwav [ПАРАМЕТРЫ] --to ТИП [-d КАТАЛОГ] ВХОД...",
      "msgwav [OPTIONS] INPUT OUTPUT\n"
      "msgwav [OPTIONS] --to KIND INPUT -o OUTPUT\n"
      "msgwav [OPTIONS] --to KIND [-d DIR] INPUT..."},
-    {Text::HelpNaming,
+    {Sentence::HelpNaming,
      "Без --to два ФАЙЛА — входной и выходной, и их расширения (.wav, .tr, .mb, в любом регистре) говорят, "
      "что во что преобразовать. С --to каждый ФАЙЛ входной, а имя выходного предлагается так же, как в "
      "msgwav-gui: имя входного, сокращенное до 12 знаков, в каталоге входного или в КАТАЛОГЕ; -o вместо этого "
@@ -139,7 +139,7 @@ constexpr Entry kTable[] = {
      "case) say what to convert. With --to, every FILE is an input and each output is named after it as "
      "msgwav-gui proposes: the base name cut to 12 characters, in the input's directory or in DIR; -o names "
      "the output of a single input instead."},
-    {Text::HelpOtherFormats,
+    {Sentence::HelpOtherFormats,
      "В устройство можно преобразовать любой звуковой файл: файл WAV, который принимает msgwav-gui, дает "
      "в точности его байты; всё остальное (24-битный, плавающий или расширенный WAV, AIFF, FLAC, MP3, "
      "Ogg Vorbis, Opus, M4A/AAC, AMR, WMA, звук видео) декодируется библиотеками FFmpeg по содержимому файла. "
@@ -154,42 +154,42 @@ constexpr Entry kTable[] = {
      "scaled by 2/N. Off a device, the output may be .wav (16-bit, as msgwav-gui writes it), .mp3, .flac, "
      ".ogg, .opus or .m4a. \"-\" is standard input, or with -o standard output; their kinds come from "
      "--from and --to, or standard input's from its content. Progress then goes to standard error."},
-    {Text::HelpOptionsHeading, "Параметры:", "Options:"},
-    {Text::HelpKindName, "ТИП", "KIND"},
-    {Text::HelpDirectoryName, "КАТАЛОГ", "DIR"},
-    {Text::HelpOutputName, "ВЫХОД", "OUTPUT"},
-    {Text::HelpHelp, "Показать эту справку и выйти", "Print this help and exit"},
-    {Text::HelpVersion, "Показать версию и выйти", "Print the version and exit"},
-    {Text::HelpTo, "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a",
+    {Sentence::HelpOptionsHeading, "Параметры:", "Options:"},
+    {Sentence::HelpKindName, "ТИП", "KIND"},
+    {Sentence::HelpDirectoryName, "КАТАЛОГ", "DIR"},
+    {Sentence::HelpOutputName, "ВЫХОД", "OUTPUT"},
+    {Sentence::HelpHelp, "Показать эту справку и выйти", "Print this help and exit"},
+    {Sentence::HelpVersion, "Показать версию и выйти", "Print the version and exit"},
+    {Sentence::HelpTo, "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a",
      "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a"},
-    {Text::HelpToStandard, "Тип выходных файлов: tr, mb или wav", "Kind of the outputs: tr, mb or wav"},
-    {Text::HelpFrom, "Тип входных файлов, где их имена его не говорят: tr, mb или wav для звука",
+    {Sentence::HelpToStandard, "Тип выходных файлов: tr, mb или wav", "Kind of the outputs: tr, mb or wav"},
+    {Sentence::HelpFrom, "Тип входных файлов, где их имена его не говорят: tr, mb или wav для звука",
      "Kind of the inputs, where their names don't say: tr, mb, or wav for audio"},
-    {Text::HelpOutput, "Выходной файл единственного ВХОДА вместо предложенного имени",
+    {Sentence::HelpOutput, "Выходной файл единственного ВХОДА вместо предложенного имени",
      "Output of the single INPUT, instead of the proposed name"},
-    {Text::HelpDirectory, "Каталог для выходных файлов с предложенными именами, с --to; создается, если его нет",
+    {Sentence::HelpDirectory, "Каталог для выходных файлов с предложенными именами, с --to; создается, если его нет",
      "Directory for the proposed outputs, with --to; made if missing"},
-    {Text::HelpJobs, "Преобразовывать до N файлов сразу (по умолчанию по одному на ядро)",
+    {Sentence::HelpJobs, "Преобразовывать до N файлов сразу (по умолчанию по одному на ядро)",
      "Convert up to N files at once (default: one per core)"},
-    {Text::HelpForce, "Заменять существующие выходные файлы", "Replace existing outputs"},
-    {Text::HelpQuiet, "Ничего не выводить в стандартный вывод", "Print nothing on standard output"},
-    {Text::HelpStrict,
+    {Sentence::HelpForce, "Заменять существующие выходные файлы", "Replace existing outputs"},
+    {Sentence::HelpQuiet, "Ничего не выводить в стандартный вывод", "Print nothing on standard output"},
+    {Sentence::HelpStrict,
      "Преобразовывать только то, что преобразует msgwav-gui (файлы WAV, TR62XX, MB17X), а остальное "
      "отклонять его сообщением",
      "Convert only what msgwav-gui converts (WAV, TR62XX, MB17X files), and refuse everything else with "
      "its message"},
-    {Text::HelpHq,
+    {Sentence::HelpHq,
      "В устройство — менять частоту очень качественным фильтром libsoxr вместо фильтра msgwav-gui: полоса "
      "до 3,4 кГц ровная, выше ничего не отражается в нее. Байты тогда отличаются от байтов msgwav-gui",
      "Towards a device, resample with libsoxr's very-high-quality filter instead of msgwav-gui's: the band "
      "up to 3.4 kHz kept flat, nothing above it folded back. The bytes then differ from msgwav-gui's"},
-    {Text::HelpNormalize,
+    {Sentence::HelpNormalize,
      "В устройство — поднять или опустить уровень так, чтобы самый громкий момент был на -1 dBFS (файл "
      "читается дважды). Байты тогда отличаются от байтов msgwav-gui",
      "Towards a device, raise or lower the level so that the loudest moment is at -1 dBFS (the input is "
      "read twice). The bytes then differ from msgwav-gui's"},
-    {Text::HelpExamplesHeading, "Примеры:", "Examples:"},
-    {Text::HelpExamples,
+    {Sentence::HelpExamplesHeading, "Примеры:", "Examples:"},
+    {Sentence::HelpExamples,
      "msgwav greeting.wav greeting.tr\tWAV в TR62XX\n"
      "msgwav greeting.tr greeting.wav\tTR62XX в WAV\n"
      "msgwav greeting.wav greeting.mb\tWAV в MB17X\n"
@@ -204,14 +204,14 @@ constexpr Entry kTable[] = {
      "msgwav --to mb -d out *.wav\tevery WAV file to MB17X, into out/\n"
      "msgwav --to wav -j 4 *.tr *.mb\tevery message to WAV, four at a time\n"
      "msgwav --from tr --to wav rec.bin -o rec.wav\t"},
-    {Text::HelpOtherExamples,
+    {Sentence::HelpOtherExamples,
      "msgwav --hq memo.m4a greeting.mb\tголосовая заметка телефона в MB17X\n"
      "msgwav message.tr message.mp3\tсообщение из устройства в MP3\n"
      "ffmpeg -i talk.mkv -f wav - | msgwav --to tr - -o talk.tr\t",
      "msgwav --hq memo.m4a greeting.mb\ta phone's voice memo to MB17X\n"
      "msgwav message.tr message.mp3\ta message off the device to MP3\n"
      "ffmpeg -i talk.mkv -f wav - | msgwav --to tr - -o talk.tr\t"},
-    {Text::HelpClosing,
+    {Sentence::HelpClosing,
      "Существующий выходной файл заменяется только с -f. Каждый выходной файл пишется во временный файл "
      "рядом с ним и переименовывается на место, когда готов. Код возврата: 0, если преобразованы все "
      "файлы, 1, если какой-то нет, 2 при ошибке в командной строке.",
@@ -221,12 +221,12 @@ constexpr Entry kTable[] = {
 };
 // clang-format on
 
-constexpr bool EveryTextOnceInOrder() {
+constexpr bool EverySentenceOnceInOrder() {
   for (std::size_t i = 0; i < std::size(kTable); ++i)
-    if (static_cast<std::size_t>(kTable[i].text) != i) return false;
-  return static_cast<std::size_t>(Text::HelpClosing) + 1 == std::size(kTable);
+    if (static_cast<std::size_t>(kTable[i].sentence) != i) return false;
+  return static_cast<std::size_t>(Sentence::HelpClosing) + 1 == std::size(kTable);
 }
-static_assert(EveryTextOnceInOrder(), "the table holds each Text once, in the enum's order");
+static_assert(EverySentenceOnceInOrder(), "the table holds each Sentence once, in the enum's order");
 
 std::string Fill(std::string_view sentence, std::initializer_list<std::string_view> pieces) {
   std::string filled;
@@ -245,21 +245,21 @@ std::string Fill(std::string_view sentence, std::initializer_list<std::string_vi
   return filled;
 }
 
-Text EncoderText(int step) {
-  constexpr Text kSteps[] = {Text::SettingUpOutputFailed, Text::SettingUpContainerFailed, Text::FindingEncoderFailed,
-                             Text::SettingUpEncoderFailed, Text::OpeningEncoderFailed, Text::WritingHeaderFailed,
-                             Text::EncodingFailed, Text::WritingFailed, Text::CompletingFileFailed};
-  return step >= 0 && step < static_cast<int>(std::size(kSteps)) ? kSteps[step] : Text::EncodingFailed;
+Sentence EncoderSentence(int step) {
+  constexpr Sentence kSteps[] = {Sentence::SettingUpOutputFailed, Sentence::SettingUpContainerFailed, Sentence::FindingEncoderFailed,
+                             Sentence::SettingUpEncoderFailed, Sentence::OpeningEncoderFailed, Sentence::WritingHeaderFailed,
+                             Sentence::EncodingFailed, Sentence::WritingFailed, Sentence::CompletingFileFailed};
+  return step >= 0 && step < static_cast<int>(std::size(kSteps)) ? kSteps[step] : Sentence::EncodingFailed;
 }
 
-Message Failure(Text text, std::string_view path, Language language) {
-  return {MessageKind::Failure, Say(language, text, {path})};
+Message Failure(Sentence sentence, std::string_view path, Language language) {
+  return {MessageKind::Failure, Say(language, sentence, {path})};
 }
 
 }  // namespace
 
-std::string Say(Language language, Text text, std::initializer_list<std::string_view> pieces) {
-  const Entry& entry = kTable[static_cast<std::size_t>(text)];
+std::string Say(Language language, Sentence sentence, std::initializer_list<std::string_view> pieces) {
+  const Entry& entry = kTable[static_cast<std::size_t>(sentence)];
   return Fill(language == Language::Russian ? entry.russian : entry.english, pieces);
 }
 
@@ -274,59 +274,59 @@ std::string Say(Language language, const MediaFailure& failure) {
   auto number = [&failure](int i) { return std::to_string(failure.numbers[i]); };
   switch (failure.reason) {
     case MediaReason::None: return {};
-    case MediaReason::EmptyFile: return Say(language, Text::EmptyFile);
-    case MediaReason::NotMedia: return Say(language, Text::NotMedia);
-    case MediaReason::DamagedHeader: return Say(language, Text::DamagedHeader, {name, detail});
-    case MediaReason::NoAudioStream: return Say(language, Text::NoAudioStream);
+    case MediaReason::EmptyFile: return Say(language, Sentence::EmptyFile);
+    case MediaReason::NotMedia: return Say(language, Sentence::NotMedia);
+    case MediaReason::DamagedHeader: return Say(language, Sentence::DamagedHeader, {name, detail});
+    case MediaReason::NoAudioStream: return Say(language, Sentence::NoAudioStream);
     case MediaReason::NoDecoder:
-      return name.empty() ? Say(language, Text::UnknownAudioCodec) : Say(language, Text::NoDecoder, {name});
-    case MediaReason::DecoderRefused: return Say(language, Text::DecoderRefused, {name, detail});
-    case MediaReason::NoSound: return Say(language, Text::NoSound, {name});
-    case MediaReason::ChannelCount: return Say(language, Text::ChannelCount, {number(0), number(1)});
-    case MediaReason::SampleRate: return Say(language, Text::SampleRate, {number(0), number(1), number(2)});
-    case MediaReason::RateChange: return Say(language, Text::RateChange, {number(0), number(1), Seconds(failure.at)});
-    case MediaReason::SampleLayout: return Say(language, Text::SampleLayout, {name});
-    case MediaReason::TooLong: return Say(language, Text::TooLong);
-    case MediaReason::DamagedData: return Say(language, Text::DamagedData, {name, Seconds(failure.at), detail});
+      return name.empty() ? Say(language, Sentence::UnknownAudioCodec) : Say(language, Sentence::NoDecoder, {name});
+    case MediaReason::DecoderRefused: return Say(language, Sentence::DecoderRefused, {name, detail});
+    case MediaReason::NoSound: return Say(language, Sentence::NoSound, {name});
+    case MediaReason::ChannelCount: return Say(language, Sentence::ChannelCount, {number(0), number(1)});
+    case MediaReason::SampleRate: return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
+    case MediaReason::RateChange: return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
+    case MediaReason::SampleLayout: return Say(language, Sentence::SampleLayout, {name});
+    case MediaReason::TooLong: return Say(language, Sentence::TooLong);
+    case MediaReason::DamagedData: return Say(language, Sentence::DamagedData, {name, Seconds(failure.at), detail});
     case MediaReason::CutShort:
-      return Say(language, Text::CutShort, {name, Seconds(failure.at), Seconds(failure.stated)});
-    case MediaReason::ReadFailed: return Say(language, Text::ReadFailed, {detail});
-    case MediaReason::EncoderFailed: return Say(language, EncoderText(failure.numbers[0]), {name, detail});
-    case MediaReason::HqFailed: return Say(language, Text::HqFailed, {detail});
-    case MediaReason::ModuleMissing: return Say(language, Text::ModuleMissing, {name, detail});
+      return Say(language, Sentence::CutShort, {name, Seconds(failure.at), Seconds(failure.stated)});
+    case MediaReason::ReadFailed: return Say(language, Sentence::ReadFailed, {detail});
+    case MediaReason::EncoderFailed: return Say(language, EncoderSentence(failure.numbers[0]), {name, detail});
+    case MediaReason::HqFailed: return Say(language, Sentence::HqFailed, {detail});
+    case MediaReason::ModuleMissing: return Say(language, Sentence::ModuleMissing, {name, detail});
   }
   return {};
 }
 
 Message InputMissingMessage(std::string_view inputPath, Language language) {
-  return Failure(Text::InputMissing, inputPath, language);
+  return Failure(Sentence::InputMissing, inputPath, language);
 }
 
 Message OutputExistsMessage(std::string_view outputPath, Language language) {
-  return {MessageKind::Question, Say(language, Text::OutputExists, {outputPath})};
+  return {MessageKind::Question, Say(language, Sentence::OutputExists, {outputPath})};
 }
 
 Message CannotOpenMessage(std::string_view path, Language language) {
-  return Failure(Text::CannotOpen, path, language);
+  return Failure(Sentence::CannotOpen, path, language);
 }
 
-Message SameFileMessage(std::string_view path, Language language) { return Failure(Text::SameFile, path, language); }
+Message SameFileMessage(std::string_view path, Language language) { return Failure(Sentence::SameFile, path, language); }
 
 Message ResultMessage(ConvResult result, std::string_view inputPath, std::string_view outputPath, PathStyle style,
                       Language language) {
   struct Named {
     ConvResult result;
-    Text text;
+    Sentence sentence;
     bool output;  // names the output, not the input
   };
   constexpr Named kResults[] = {
-      {convReadError, Text::ReadError, false}, {convWriteError, Text::WriteError, true},
-      {convNotWav, Text::NotWav, false},       {convUnknownCodec, Text::UnknownCodec, false},
-      {convDamaged, Text::Damaged, false},     {convTooLarge, Text::TooLarge, false},
+      {convReadError, Sentence::ReadError, false}, {convWriteError, Sentence::WriteError, true},
+      {convNotWav, Sentence::NotWav, false},       {convUnknownCodec, Sentence::UnknownCodec, false},
+      {convDamaged, Sentence::Damaged, false},     {convTooLarge, Sentence::TooLarge, false},
   };
   for (const Named& named : kResults) {
     if (named.result != result) continue;
-    return Failure(named.text, ExtractFileName(named.output ? outputPath : inputPath, style), language);
+    return Failure(named.sentence, ExtractFileName(named.output ? outputPath : inputPath, style), language);
   }
-  return {MessageKind::Success, Say(language, Text::Done)};
+  return {MessageKind::Success, Say(language, Sentence::Done)};
 }

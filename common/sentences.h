@@ -15,7 +15,7 @@
 
 enum class Language : std::uint8_t { Russian, English };
 
-enum class Text : std::uint8_t {
+enum class Sentence : std::uint8_t {
   // The window's messages, whose Russian is the window's own words.
   InputMissing,  // {0}: the input as typed
   OutputExists,  // {0}: the output as typed
@@ -126,7 +126,7 @@ enum class Text : std::uint8_t {
 };
 
 // The sentence, its pieces put in.
-std::string Say(Language language, Text text, std::initializer_list<std::string_view> pieces = {});
+std::string Say(Language language, Sentence sentence, std::initializer_list<std::string_view> pieces = {});
 
 // Why the media module stopped, as a clause to follow the file's name; empty
 // where the failure has no reason beyond its code.

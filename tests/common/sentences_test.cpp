@@ -74,11 +74,11 @@ std::set<std::string> Pieces(const std::string& sentence) {
 // Every sentence in both languages, each naming the same pieces, so that a
 // translation can lose neither a path nor a number.
 TEST(Sentences, EveryOneHasBothLanguagesWithTheSamePieces) {
-  for (int i = 0; i <= static_cast<int>(Text::HelpClosing); ++i) {
+  for (int i = 0; i <= static_cast<int>(Sentence::HelpClosing); ++i) {
     SCOPED_TRACE(i);
-    const Text text = static_cast<Text>(i);
-    const std::string russian = Say(Language::Russian, text);
-    const std::string english = Say(Language::English, text);
+    const Sentence sentence = static_cast<Sentence>(i);
+    const std::string russian = Say(Language::Russian, sentence);
+    const std::string english = Say(Language::English, sentence);
     EXPECT_FALSE(russian.empty());
     EXPECT_FALSE(english.empty());
     EXPECT_EQ(Pieces(russian), Pieces(english));
@@ -86,9 +86,9 @@ TEST(Sentences, EveryOneHasBothLanguagesWithTheSamePieces) {
 }
 
 TEST(Sentences, PutTheirPiecesInWherever) {
-  EXPECT_EQ(Say(Language::English, Text::OutputTwice, {"out.tr", "b.wav"}),
+  EXPECT_EQ(Say(Language::English, Sentence::OutputTwice, {"out.tr", "b.wav"}),
             "out.tr is also the output for b.wav; convert one of them with -o");
-  EXPECT_EQ(Say(Language::Russian, Text::CannotMakeDirectory, {"out", "{1}"}), "не удается создать каталог out: {1}");
+  EXPECT_EQ(Say(Language::Russian, Sentence::CannotMakeDirectory, {"out", "{1}"}), "не удается создать каталог out: {1}");
 }
 
 TEST(MediaFailures, AreToldInEitherLanguageWithTheirDetails) {

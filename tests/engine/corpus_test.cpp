@@ -16,51 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "corpus_signal.h"
 #include "test_files.h"
 
 namespace {
-
-// No libm: sin() may round differently from one C runtime to the next, and
-// the inputs must be the same bytes everywhere.
-class Noise {
- public:
-  explicit Noise(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15u + 1) {}
-  std::uint32_t Next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 7;
-    state_ ^= state_ << 17;
-    return static_cast<std::uint32_t>(state_ >> 16);
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-// A triangle wave whose frequency rises through the band, loud enough to
-// saturate, with noise over it: every stage of the path has work to do.
-std::vector<std::int16_t> Signal(std::uint32_t rate, std::size_t samples, std::uint64_t seed) {
-  Noise noise(seed);
-  std::vector<std::int16_t> out(samples);
-  std::uint64_t phase = 0;
-  for (std::size_t i = 0; i < samples; ++i) {
-    // From 50 Hz up to half the rate over the whole signal, as a 32-bit phase step.
-    std::uint64_t hz = 50 + (rate / 2) * i / samples;
-    phase += (hz << 32) / rate;
-    std::int64_t ramp = static_cast<std::int64_t>((phase >> 16) & 0xFFFF) - 32768;
-    std::int64_t triangle = 2 * (ramp < 0 ? -ramp : ramp) - 32768;
-    std::int64_t value = triangle * 5 / 4 + static_cast<std::int16_t>(noise.Next()) / 8;
-    out[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(value, -32768, 32767));
-  }
-  return out;
-}
-
-std::uint64_t Fnv1a(const Bytes& bytes, const std::string& text) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  auto add = [&](std::uint8_t b) { hash = (hash ^ b) * 0x100000001B3u; };
-  for (std::uint8_t b : bytes) add(b);
-  for (char c : text) add(static_cast<std::uint8_t>(c));
-  return hash;
-}
 
 struct Entry {
   const char* name;
@@ -79,7 +38,7 @@ std::map<std::string, std::uint64_t> ConvertCorpus() {
   for (std::uint32_t rate : rates) {
     for (std::uint16_t channels : {1, 2}) {
       for (int bits : {8, 16}) {
-        std::vector<std::int16_t> samples = Signal(rate, (rate / 3 + 7) * channels, seed++);
+        std::vector<std::int16_t> samples = CorpusSignal(rate, (rate / 3 + 7) * channels, seed++);
         Bytes wav;
         if (bits == 16) {
           wav = Pcm16Wav(rate, channels, samples);
@@ -93,18 +52,15 @@ std::map<std::string, std::uint64_t> ConvertCorpus() {
                              std::to_string(bits) + (device == dfTR62XX ? "bit-to-tr" : "bit-to-mb");
           EngineRun c = Convert(wav, Direction::ToDevice, device);
           EXPECT_EQ(c.result, convOk) << name;
-          digests[name] = Fnv1a(c.output, c.log);
+          digests[name] = CorpusDigest(c.output, c.log);
         }
       }
     }
   }
   for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
-    Noise noise(100 + device);
-    Bytes message(24001);
-    for (std::uint8_t& b : message) b = static_cast<std::uint8_t>(noise.Next());
-    EngineRun c = Convert(message, Direction::FromDevice, device);
+    EngineRun c = Convert(CorpusNoise(24001, 100 + device), Direction::FromDevice, device);
     EXPECT_EQ(c.result, convOk);
-    digests[device == dfTR62XX ? "tr-to-wav" : "mb-to-wav"] = Fnv1a(c.output, c.log);
+    digests[device == dfTR62XX ? "tr-to-wav" : "mb-to-wav"] = CorpusDigest(c.output, c.log);
   }
   return digests;
 }
