@@ -109,6 +109,7 @@ function startEngine() {
     if (!job) return;
     if (m.percent !== undefined) return job.onPercent(m.percent);
     jobs.delete(m.id);
+    if (m.error) return job.reject(new Error(m.error));
     job.resolve({ result: m.result, bytes: m.bytes });
   };
   worker.onerror = (event) => {

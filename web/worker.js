@@ -10,7 +10,15 @@ function msgwavEngineWorker() {
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
   });
   engine.then(
-    (m) => self.postMessage({ ready: true, hq: m._msgwav_hq_ready() === 1 }),
+    (m) => {
+      let hq = false;
+      try {
+        hq = m._msgwav_hq_ready() === 1;
+      } catch {
+        // The standard conversions need no libsoxr; the page says hq: false.
+      }
+      self.postMessage({ ready: true, hq });
+    },
     (error) => self.postMessage({ failed: String(error) }),
   );
 
@@ -36,10 +44,17 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
+  // A failure of the engine itself is answered too: a rejection inside a
+  // worker would reach no one, and the page would wait for ever.
   self.onmessage = async (event) => {
     const job = event.data;
-    const m = await engine;
-    const answer = convert(m, job);
+    let answer;
+    try {
+      answer = convert(await engine, job);
+    } catch (error) {
+      self.postMessage({ id: job.id, error: String(error) });
+      return;
+    }
     self.postMessage({ id: job.id, ...answer }, answer.bytes ? [answer.bytes] : []);
   };
 }
