@@ -118,16 +118,25 @@ for (const [origin, url] of [['http', () => server.url], ['file', () => t.pageUr
   });
 }
 
-test('messages name each failure as the window words it', async () => {
-  // The table is the page's own; the native words for 201..203 are checked
-  // above, these are the ones no generated file reaches.
+test('a file gone before it is converted gets the window\'s read error', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
-  const sentences = await page.evaluate(() => [102, 103, 204, 0].map((r) => resultMessage(r, 'в.wav', 'в.tr')));
+  const [file] = t.writeFiles({ 'gone.wav': wavFiles['w8000_16_1.wav'] });
+  await page.locator('#input').setInputFiles([file]);
+  fs.unlinkSync(file);
+  const got = await t.pressConvert(page, watch, 1);
+  assert.deepEqual(got.messages, ['Ошибка чтения из файла gone.wav.']);
+  assert.deepEqual(got.outputs, {});
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('the messages that no file made here reaches are the window\'s too', async () => {
+  // A failed write needs a full memory, a file too large one beyond 4 GiB.
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const sentences = await page.evaluate(() => [103, 204].map((r) => resultMessage(r, 'в.wav', 'в.tr')));
   assert.deepEqual(sentences, [
-    'Ошибка чтения из файла в.wav.',
     'Ошибка записи в файл в.tr.',
     'Файл в.wav слишком велик или его размер не удается определить.',
-    OK,
   ]);
   assertQuiet(watch);
   await context.close();
