@@ -1,0 +1,264 @@
+'use strict';
+
+// The page in Debian's Chromium, driven as a person drives it, against the
+// native msgwav built from the same engine.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const t = require('./support');
+
+const OK = 'Преобразование выполнено.';
+
+// Every kind of WAV file the window takes, with names that exercise the
+// proposal: cut to 12 characters, blanks and "?" made "_" for a device.
+const wavFiles = {};
+for (const rate of [8000, 11025, 22050, 44100]) {
+  for (const bits of [8, 16]) {
+    for (const channels of [1, 2]) {
+      const frames = Math.round(rate * 0.31) + bits + channels;
+      wavFiles[`w${rate}_${bits}_${channels}.wav`] = t.makeWav({ rate, bits, channels, frames, seed: rate + bits + channels });
+    }
+  }
+}
+wavFiles['Приветствие для офиса.wav'] = t.makeWav({ rate: 16000, bits: 16, channels: 1, frames: 4001, extraChunk: true });
+wavFiles['a?b c.WAV'] = t.makeWav({ rate: 8000, bits: 16, channels: 2, frames: 1 });
+
+const deviceFiles = (extension) => ({
+  [`empty.${extension}`]: Buffer.alloc(0),
+  [`one.${extension}`]: t.makeDeviceFile(1, 7),
+  [`Сообщение номер 12.${extension}`]: t.makeDeviceFile(4001, 8),
+  [`long.${extension}`]: t.makeDeviceFile(40000, 9),
+});
+
+// mode on the page, the native --from and --to, the inputs.
+const conversions = [
+  ['WAV > TR62XX', 'wav', 'tr', wavFiles],
+  ['TR62XX > WAV', 'tr', 'wav', deviceFiles('tr')],
+  ['WAV > MB17X', 'wav', 'mb', wavFiles],
+  ['MB17X > WAV', 'mb', 'wav', deviceFiles('mb')],
+];
+
+// What the window refuses, each with its message.
+const damagedWav = (() => {
+  const good = t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 });
+  const float = Buffer.from(good);
+  float.writeUInt16LE(3, 20);
+  return {
+    'text.wav': Buffer.from('just some words, no sound at all'),
+    'nothing.wav': Buffer.alloc(0),
+    'float.wav': float,
+    'cut.wav': good.subarray(0, 30),
+    'short data.wav': good.subarray(0, 200),
+  };
+})();
+
+let browser;
+let server;
+
+before(async () => {
+  for (const file of [t.native, path.join(t.site, 'msgwav.js')]) {
+    assert.ok(fs.existsSync(file), `${file} is missing: ./test builds it`);
+  }
+  browser = await t.launch();
+  server = await t.serve(t.site);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function assertQuiet(watch) {
+  assert.deepEqual(watch.problems, []);
+}
+
+for (const [origin, url] of [['http', () => server.url], ['file', () => t.pageUrls(server)[1][1]]]) {
+  describe(`opened over ${origin}`, () => {
+    test('each conversion gives the native bytes and names', async () => {
+      const { context, page, watch } = await t.openPage(browser, url());
+      for (const [mode, from, to, files] of conversions) {
+        const inputs = t.writeFiles(files);
+        const expected = await t.convertNatively(inputs, from, to);
+        assert.deepEqual(expected.messages, [], `native ${mode}`);
+        const got = await t.convertInPage(page, watch, mode, inputs);
+        assert.deepEqual(got.messages, inputs.map(() => OK), mode);
+        assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort(), mode);
+        for (const [name, bytes] of Object.entries(expected.outputs)) {
+          assert.ok(got.outputs[name].equals(bytes), `${mode}: ${name} differs from the native output`);
+        }
+      }
+      assertQuiet(watch);
+      // Only the page's own files, all before it had loaded.
+      const base = url().replace(/index\.html$/, '');
+      for (const request of watch.requests) {
+        assert.ok(request.startsWith(base) || /^(blob|data):/.test(request), request);
+      }
+      await context.close();
+    });
+
+    test('damaged or foreign input gets the window\'s message; the page goes on', async () => {
+      const { context, page, watch } = await t.openPage(browser, url());
+      const inputs = t.writeFiles(damagedWav);
+      for (const [mode, to] of [['WAV > TR62XX', 'tr'], ['WAV > MB17X', 'mb']]) {
+        const expected = await t.convertNatively(inputs, 'wav', to);
+        assert.equal(expected.messages.length, inputs.length);
+        const got = await t.convertInPage(page, watch, mode, inputs);
+        assert.deepEqual(got.messages, expected.messages, mode);
+        assert.deepEqual(got.outputs, {});
+      }
+      const good = t.writeFiles({ 'good.wav': t.makeWav({ rate: 11025, bits: 8, channels: 1, frames: 900 }) });
+      const expected = await t.convertNatively(good, 'wav', 'tr');
+      const got = await t.convertInPage(page, watch, 'WAV > TR62XX', good);
+      assert.deepEqual(got.messages, [OK]);
+      assert.ok(got.outputs['good.tr'].equals(expected.outputs['good.tr']));
+      assertQuiet(watch);
+      await context.close();
+    });
+  });
+}
+
+test('a file gone before it is converted gets the window\'s read error', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const [file] = t.writeFiles({ 'gone.wav': wavFiles['w8000_16_1.wav'] });
+  await page.locator('#input').setInputFiles([file]);
+  fs.unlinkSync(file);
+  const got = await t.pressConvert(page, watch, 1);
+  assert.deepEqual(got.messages, ['Ошибка чтения из файла gone.wav.']);
+  assert.deepEqual(got.outputs, {});
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('the messages that no file made here reaches are the window\'s too', async () => {
+  // A failed write needs a full memory, a file too large one beyond 4 GiB.
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const sentences = await page.evaluate(() => [103, 204].map((r) => resultMessage(r, 'в.wav', 'в.tr')));
+  assert.deepEqual(sentences, [
+    'Ошибка записи в файл в.tr.',
+    'Файл в.wav слишком велик или его размер не удается определить.',
+  ]);
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('the keyboard alone converts a file, with the focus always in sight', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const input = t.writeFiles({ 'key.mb': t.makeDeviceFile(2000, 3) });
+  const expected = await t.convertNatively(input, 'mb', 'wav');
+  const focusVisible = () => page.evaluate(() => {
+    let shown = document.activeElement;
+    // The file input is out of sight: its label, the button seen, shows the focus.
+    if (shown.getBoundingClientRect().width <= 1) shown = shown.labels[0];
+    const style = getComputedStyle(shown);
+    return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;
+  });
+
+  await page.keyboard.press('Tab');  // the first mode
+  assert.equal(await page.evaluate(() => document.activeElement.value), '0');
+  assert.ok(await focusVisible());
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowDown');  // to "MB17X > WAV"
+  assert.ok(await page.getByRole('radio', { name: 'MB17X > WAV' }).isChecked());
+  assert.equal(await page.locator('#input-caption').textContent(), 'Файл для MB17X:');
+
+  await page.keyboard.press('Tab');  // the file input
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
+  assert.ok(await focusVisible());
+  const chooser = page.waitForEvent('filechooser');
+  await page.keyboard.press('Space');
+  await (await chooser).setFiles(input);
+  assert.equal(await page.locator('#outputs li').textContent(), 'key.mb → key.wav');
+
+  await page.keyboard.press('Tab');  // "Преобразовать"
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'convert');
+  assert.ok(await focusVisible());
+  const got = await t.pressConvert(page, watch, 1, () => page.keyboard.press('Enter'));
+  assert.deepEqual(got.messages, [OK]);
+  assert.ok(got.outputs['key.wav'].equals(expected.outputs['key.wav']));
+  assert.equal(await page.locator('#status').textContent(), OK);
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('every control is labelled', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  await page.locator('#input').setInputFiles(t.writeFiles({ 'x.wav': wavFiles['w8000_16_1.wav'] }));
+  await t.pressConvert(page, watch, 1);
+  const unnamed = await page.evaluate(() => Array.from(document.querySelectorAll('input, button, progress, a, select'))
+    .filter((e) => !(e.labels && Array.from(e.labels).some((l) => l.textContent.trim())) && !e.textContent.trim())
+    .map((e) => e.outerHTML));
+  assert.deepEqual(unnamed, []);
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('a dropped file chooses the conversion that reads it, as on the window', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const drop = async (name) => {
+    const data = await page.evaluateHandle((n) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(64)], n));
+      return transfer;
+    }, name);
+    await page.dispatchEvent('#drop', 'drop', { dataTransfer: data });
+    return page.locator('input[name="mode"]:checked').evaluate((e) => e.parentElement.textContent.trim());
+  };
+  const cases = [
+    ['message.mb', 'MB17X > WAV', 'message.wav'],
+    ['greeting.wav', 'WAV > MB17X', 'greeting.mb'],
+    ['message.TR', 'TR62XX > WAV', 'message.wav'],
+    ['greeting.wav', 'WAV > TR62XX', 'greeting.tr'],
+    ['notes.txt', 'WAV > TR62XX', 'notes.tr'],
+  ];
+  for (const [name, mode, output] of cases) {
+    assert.equal(await drop(name), mode, name);
+    assert.equal(await page.locator('#outputs li').textContent(), `${name} → ${output}`);
+  }
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('a long file shows its progress', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  await page.evaluate(() => {
+    window.seenPercents = [];
+    const bar = document.getElementById('progress');
+    new MutationObserver(() => window.seenPercents.push(bar.value)).observe(bar, { attributes: true });
+  });
+  const input = t.writeFiles({ 'long.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 20 }) });
+  await t.convertInPage(page, watch, 'WAV > MB17X', input);
+  const seen = await page.evaluate(() => window.seenPercents);
+  assert.ok(seen.some((v) => v > 0 && v < 100), `percents seen: ${seen}`);
+  assert.equal(Math.max(...seen), 100);
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('screenshots at a phone\'s and a desktop\'s size', async () => {
+  fs.mkdirSync(t.screenshots, { recursive: true });
+  for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1280, height: 800 }]]) {
+    const { context, page, watch } = await t.openPage(browser, server.url, viewport);
+    await page.screenshot({ path: path.join(t.screenshots, `${name}-start.png`), fullPage: true });
+    const inputs = t.writeFiles({
+      'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],
+      'text.wav': damagedWav['text.wav'],
+    });
+    await t.convertInPage(page, watch, 'WAV > TR62XX', inputs);
+    await page.locator('#input').focus();
+    await page.keyboard.press('Tab');  // the focus as the keyboard shows it
+    await page.screenshot({ path: path.join(t.screenshots, `${name}-done.png`), fullPage: true });
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(overflow <= 0, `${name}: the page is ${overflow}px wider than the screen`);
+    assertQuiet(watch);
+    await context.close();
+  }
+});
+
+test('the high-quality rate converter links and runs in the engine', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  // The worker says so once its engine is ready.
+  const hq = await page.evaluate(async () => (await engine.ready).hq);
+  assert.equal(hq, true);
+  assertQuiet(watch);
+  await context.close();
+});
