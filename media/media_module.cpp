@@ -22,14 +22,21 @@ int Report(const MediaResult& result, char* reason, std::size_t reasonSize) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int msgwav_media_to_device(
+// Only the two entries are seen from outside the module.
+#ifdef _WIN32
+#define MSGWAV_MEDIA_ENTRY extern "C" __declspec(dllexport)
+#else
+#define MSGWAV_MEDIA_ENTRY extern "C" __attribute__((visibility("default")))
+#endif
+
+MSGWAV_MEDIA_ENTRY int msgwav_media_to_device(
     std::FILE* input, std::FILE* output, int device, int hq, int normalize, std::FILE* log, char* reason,
     std::size_t reasonSize) {
   ToDeviceOptions options{hq != 0, normalize != 0};
   return Report(ConvertToDevice(input, output, device, options, log), reason, reasonSize);
 }
 
-extern "C" __attribute__((visibility("default"))) int msgwav_media_device_to(
+MSGWAV_MEDIA_ENTRY int msgwav_media_device_to(
     std::FILE* input, std::FILE* output, int device, const char* format, std::FILE* log, char* reason,
     std::size_t reasonSize) {
   std::optional<MediaFormat> mediaFormat = MediaFormatOfExtension(format);
