@@ -89,8 +89,9 @@ if(WIN32)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
   # CPack's uninstaller removes the install's own key but not the vendor's
   # key above it, which stayed behind empty. The icons' removal comes after
-  # that of the install's key.
-  set(CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
+  # that of the install's key. CPackConfig.cmake takes the value as written:
+  # hence no quotes, and the backslash doubled once more.
+  set(CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX Software\\\\${CPACK_PACKAGE_VENDOR}")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
