@@ -86,7 +86,11 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(const std::uint8_t* input, size_t size, 
     std::free(bytes);
     return convWriteError;
   }
-  int result = ConvertFile(in, out, toWav, device, log);
+  Conversion conversion;
+  conversion.direction = toWav ? Direction::FromDevice : Direction::ToDevice;
+  conversion.device = device == dfMB17X ? dfMB17X : dfTR62XX;
+  conversion.settings.strict = true;
+  int result = ConvertFile(in, out, conversion, log);
   std::fclose(log);
   std::fclose(in);
   if (std::fclose(out) != 0 && result == convOk) result = convWriteError;
