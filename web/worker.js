@@ -6,53 +6,77 @@
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {
   let jobId = 0;
-  const engine = MsgwavModule({
+  const start = () => MsgwavModule({
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
   });
+  let engine = start();
   engine.then(
-    (m) => {
-      let hq = false;
-      try {
-        hq = m._msgwav_hq_ready() === 1;
-      } catch {
-        // The standard conversions need no libsoxr; the page says hq: false.
-      }
-      self.postMessage({ ready: true, hq });
-    },
+    (m) => self.postMessage({ ready: true, hq: m._msgwav_hq_ready() === 1 }),
     (error) => self.postMessage({ failed: String(error) }),
   );
 
   // Memory beyond 2 GiB reads as negative through a signed 32-bit return.
   const address = (value) => value >>> 0;
 
-  // One job: {id, bytes: ArrayBuffer, toWav, device}; the answer {id, result,
-  // bytes}, with the output only when the result is 0 (success).
-  function convert(m, job) {
-    const input = new Uint8Array(job.bytes);
-    const at = address(m._msgwav_alloc(input.length));
-    if (at === 0) return { result: 102, bytes: null };  // no room: the file could not be read in
-    m.HEAPU8.set(input, at);
-    jobId = job.id;
-    const result = m._msgwav_convert(at, input.length, job.toWav, job.device);
-    m._msgwav_free(at);
+  // The last conversion's output, copied out of the engine's memory.
+  function output(m, result) {
     let bytes = null;
     if (result === 0) {
-      const start = address(m._msgwav_output());
-      bytes = m.HEAPU8.slice(start, start + address(m._msgwav_output_size())).buffer;
+      const at = address(m._msgwav_output());
+      bytes = m.HEAPU8.slice(at, at + address(m._msgwav_output_size())).buffer;
     }
     m._msgwav_release();
     return { result, bytes };
   }
 
-  // A failure of the engine itself is answered too: a rejection inside a
-  // worker would reach no one, and the page would wait for ever.
+  // {bytes: ArrayBuffer, toWav, device, hq, normalize, check}: a file's
+  // bytes. With `check`, a file that the window's WAV reader refuses comes
+  // back unconverted, as {refused: its ConvResult, bytes}, for the browser
+  // to decode.
+  function convertFile(m, job) {
+    const input = new Uint8Array(job.bytes);
+    const at = address(m._msgwav_alloc(input.length));
+    if (at === 0) return { result: 102, bytes: null };  // no room: the file could not be read in
+    m.HEAPU8.set(input, at);
+    if (job.check) {
+      const refused = m._msgwav_check_wav(at, input.length);
+      if (refused !== 0) {
+        m._msgwav_free(at);
+        return { refused, bytes: job.bytes };
+      }
+    }
+    const result = m._msgwav_convert(at, input.length, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
+      job.normalize ? 1 : 0);
+    m._msgwav_free(at);
+    return output(m, result);
+  }
+
+  // {planes: [ArrayBuffer of floats], rate, whole16, device, hq, normalize}: a
+  // recording's channels, decoded by the browser or taken from the microphone.
+  function convertSamples(m, job) {
+    const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
+    const at = address(m._msgwav_alloc(job.planes.length * frames * 4));
+    if (at === 0) return { result: 102, bytes: null };
+    job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
+    const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.whole16 ? 1 : 0,
+      job.device, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+    m._msgwav_free(at);
+    return output(m, result);
+  }
+
+  // A failure of the engine itself is answered too (a rejection inside a
+  // worker would reach no one, and the page would wait for ever), and the
+  // engine is started afresh for the next job: an aborted one runs no more.
   self.onmessage = async (event) => {
     const job = event.data;
     let answer;
     try {
-      answer = convert(await engine, job);
+      const m = await engine;
+      jobId = job.id;
+      answer = job.planes ? convertSamples(m, job) : convertFile(m, job);
     } catch (error) {
       self.postMessage({ id: job.id, error: String(error) });
+      engine = start();
       return;
     }
     self.postMessage({ id: job.id, ...answer }, answer.bytes ? [answer.bytes] : []);

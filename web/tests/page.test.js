@@ -167,8 +167,11 @@ test('the keyboard alone converts a file, with the focus always in sight', async
   const chooser = page.waitForEvent('filechooser');
   await page.keyboard.press('Space');
   await (await chooser).setFiles(input);
-  assert.equal(await page.locator('#outputs li').textContent(), 'key.mb → key.wav');
+  assert.equal(await page.locator('#outputs li > span').textContent(), 'key.mb → key.wav');
 
+  await page.keyboard.press('Tab');  // the chosen file's "Прослушать"
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Прослушать key.mb');
+  assert.ok(await focusVisible());
   await page.keyboard.press('Tab');  // "Преобразовать"
   assert.equal(await page.evaluate(() => document.activeElement.id), 'convert');
   assert.ok(await focusVisible());
@@ -212,7 +215,7 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
   ];
   for (const [name, mode, output] of cases) {
     assert.equal(await drop(name), mode, name);
-    assert.equal(await page.locator('#outputs li').textContent(), `${name} → ${output}`);
+    assert.equal(await page.locator('#outputs li > span').textContent(), `${name} → ${output}`);
   }
   assertQuiet(watch);
   await context.close();
@@ -237,7 +240,7 @@ test('a long file shows its progress', async () => {
 test('screenshots at a phone\'s and a desktop\'s size', async () => {
   fs.mkdirSync(t.screenshots, { recursive: true });
   for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1280, height: 800 }]]) {
-    const { context, page, watch } = await t.openPage(browser, server.url, viewport);
+    const { context, page, watch } = await t.openPage(browser, server.url, { viewport });
     await page.screenshot({ path: path.join(t.screenshots, `${name}-start.png`), fullPage: true });
     const inputs = t.writeFiles({
       'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],

@@ -149,8 +149,8 @@ function launch() {
 
 // Opens the page in a new context and records what it asks for and says.
 // `problems` gathers console errors, page errors and requests after load.
-async function openPage(browser, url, viewport = { width: 1280, height: 800 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+async function openPage(browser, url, { viewport = { width: 1280, height: 800 }, locale = 'ru-RU', permissions = [] } = {}) {
+  const context = await browser.newContext({ viewport, locale, permissions, acceptDownloads: true });
   const page = await context.newPage();
   const watch = { requests: [], problems: [], loaded: false, downloads: [] };
   context.on('request', (request) => {
