@@ -479,7 +479,7 @@ async function startRecording() {
     // The greeting as the microphone hears it: the device's file is made
     // from the sound itself, not from what a call would make of it.
     stream = await navigator.mediaDevices.getUserMedia({
-      audio: { echoCancellation: false, noiseSuppression: false, autoGainControl: false },
+      audio: { channelCount: { ideal: 1 }, echoCancellation: false, noiseSuppression: false, autoGainControl: false },
     });
     context = new AudioContext();
     const module = `(${msgwavRecorderWorklet})();`;
@@ -490,7 +490,10 @@ async function startRecording() {
     $('greeting-status').textContent = say('microphoneFailed');
     return;
   }
-  const recorder = new AudioWorkletNode(context, 'msgwav-recorder');
+  // One voice, one channel: a microphone that says it is stereo is mostly
+  // the same sound twice, which the mixing rule would add up to twice as loud.
+  const recorder = new AudioWorkletNode(context, 'msgwav-recorder',
+    { channelCount: 1, channelCountMode: 'explicit', channelInterpretation: 'speakers' });
   Object.assign(greeting, { recorder, context, stream, planes: [], frames: 0 });
   let finished;
   greeting.done = new Promise((resolve) => { finished = resolve; });

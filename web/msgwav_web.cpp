@@ -197,7 +197,7 @@ class PlanarSource {
     const std::size_t plane = frames_;
     if (wholeSixteen_) {
       for (std::uint32_t i = 0; i < count; ++i) {
-        values[i] = MixChannels<std::int32_t>(channels_, [&](int c) { return SampleLevel(WholeSixteen(first[c * plane + i])); });
+        values[i] = MixChannels<double>(channels_, [&](int c) -> double { return SampleLevel(WholeSixteen(first[c * plane + i])); });
       }
     } else {
       for (std::uint32_t i = 0; i < count; ++i) {
