@@ -192,7 +192,7 @@ function startEngine() {
   };
 
   // Each job's buffers are handed over to the worker; the answer is
-  // {result, bytes} or, for a file checked and refused, {refused, bytes}.
+  // {result, bytes} or, for a file checked and refused, {refused}.
   function run(job, buffers, onPercent) {
     const id = nextId++;
     return new Promise((resolve, reject) => {
@@ -203,7 +203,8 @@ function startEngine() {
 
   return {
     ready,
-    convertFile: (bytes, job, onPercent) => run({ ...job, bytes }, [bytes], onPercent),
+    // file: a File or Blob, which the worker reads as the engine asks.
+    convertFile: (file, job, onPercent) => run({ ...job, file }, [], onPercent),
     convertSamples: (planes, job, onPercent) => run({ ...job, planes }, planes, onPercent),
   };
 }
@@ -280,7 +281,7 @@ function setFiles(files) {
     names.textContent = `${file.name} → ${proposeOutputName(file.name, mode)}`;
     item.append(names);
     // A message is heard through the engine, a recording as the browser plays it.
-    const play = mode.toWav ? () => listenToDeviceFile(file, mode.device) : () => listenTo(file, file.name);
+    const play = mode.toWav ? () => listenToDevice(file, mode.device, file.name) : () => listenTo(file, file.name);
     item.append(' ', listenButton(file.name, play));
     list.append(item);
   }
@@ -330,15 +331,10 @@ function listenTo(blob, name) {
 }
 
 // A message of a device as the engine makes it a WAV file.
-async function listenToDeviceBytes(bytes, device, name) {
-  const answer = await engine.convertFile(bytes, { toWav: true, device });
+async function listenToDevice(file, device, name) {
+  const answer = await engine.convertFile(file, { toWav: true, device });
   if (answer.result !== OK) return;
   await listenTo(new Blob([answer.bytes], { type: 'audio/wav' }), name);
-}
-
-async function listenToDeviceFile(file, device) {
-  const bytes = await readFile(file);
-  if (bytes) await listenToDeviceBytes(bytes, device, file.name);
 }
 
 // ---- Converting.
@@ -355,8 +351,8 @@ function startDownload(link) {
   });
 }
 
-function saveLink(bytes, name) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+function saveLink(blob, name) {
+  const url = URL.createObjectURL(new Blob([blob], { type: 'application/octet-stream' }));
   state.links.push(url);
   const link = document.createElement('a');
   link.href = url;
@@ -384,11 +380,11 @@ function showResult(kind, message, ...controls) {
 // A conversion's output, listed with the window's message: to listen to, to
 // save, and saved at once where the page is told so.
 function showOutput(output, outputName, mode) {
-  const copy = output.slice(0);  // the save link's; listening hands its own to the engine
-  const link = saveLink(output, outputName);
+  const blob = new Blob([output]);
+  const link = saveLink(blob, outputName);
   const play = mode.toWav
-    ? () => listenTo(new Blob([copy], { type: 'audio/wav' }), outputName)
-    : () => listenToDeviceBytes(copy.slice(0), mode.device, outputName);
+    ? () => listenTo(new Blob([blob], { type: 'audio/wav' }), outputName)
+    : () => listenToDevice(blob, mode.device, outputName);
   showResult('success', resultMessage(OK, '', outputName), listenButton(outputName, play), link);
   if ($('download-at-once').checked) startDownload(link);
 }
@@ -405,15 +401,15 @@ async function readFile(file) {
 // a device file) as its bytes, any other recording as the browser decodes it.
 async function convertOne(file, mode, label) {
   const onPercent = (percent) => setWork(label, percent);
-  const bytes = await readFile(file);
-  if (!bytes) return { result: READ_ERROR };
   const job = { toWav: mode.toWav, device: mode.device, check: !mode.toWav, ...settings() };
-  const answer = await engine.convertFile(bytes, job, onPercent);
+  const answer = await engine.convertFile(file, job, onPercent);
   if (answer.refused === undefined) return answer;
   setWork(say('decoding', file.name), null);
+  const bytes = await readFile(file);
+  if (!bytes) return { result: READ_ERROR };
   let decoded;
   try {
-    decoded = await decodeRecording(answer.bytes);
+    decoded = await decodeRecording(bytes);
   } catch {
     return { result: answer.refused };  // nothing reads it: the window's reader has the word
   }

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -66,37 +67,51 @@ ssize_t WriteLog(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-// The input, read straight from the page's buffer: fmemopen would copy it
-// through a small stdio buffer of its own.
-struct Memory {
-  const std::uint8_t* bytes;
-  size_t size;
-  size_t at = 0;
+// The input is a file of the page's, read a piece at a time as the engine
+// asks for it: the worker reads it from the browser's file into the
+// engine's memory. Offsets are doubles: a file may be larger than 4 GiB.
+EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size), {
+  return Module["readInput"](at, into, size);
+});
+
+struct Input {
+  double size;
+  double at = 0;
 };
 
-ssize_t ReadMemory(void* cookie, char* into, size_t size) {
-  auto* m = static_cast<Memory*>(cookie);
-  size_t count = m->size - m->at < size ? m->size - m->at : size;
-  std::memcpy(into, m->bytes + m->at, count);
-  m->at += count;
-  return static_cast<ssize_t>(count);
+ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
+  auto* in = static_cast<Input*>(cookie);
+  const double left = in->size - in->at;
+  const int wanted = static_cast<int>(static_cast<double>(size) < left ? static_cast<double>(size) : left);
+  if (wanted <= 0) return 0;
+  const int got = ReadInput(in->at, reinterpret_cast<std::uint8_t*>(into), wanted);
+  if (got < 0) {
+    errno = EIO;
+    return -1;
+  }
+  in->at += got;
+  return got;
 }
 
-int SeekMemory(void* cookie, off_t* offset, int whence) {
-  auto* m = static_cast<Memory*>(cookie);
-  off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(m->at) : static_cast<off_t>(m->size);
-  off_t to = base + *offset;
+int SeekInPage(void* cookie, off_t* offset, int whence) {
+  auto* in = static_cast<Input*>(cookie);
+  const double base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? in->at : in->size;
+  const double to = base + static_cast<double>(*offset);
   if (to < 0) return -1;
-  m->at = static_cast<size_t>(to) < m->size ? static_cast<size_t>(to) : m->size;
-  *offset = to;
+  in->at = to;
+  *offset = static_cast<off_t>(to);
   return 0;
+}
+
+std::FILE* OpenInput(Input& input) {
+  return fopencookie(&input, "rb", {ReadFromPage, nullptr, SeekInPage, nullptr});
 }
 
 // Every stream one conversion needs; the output is kept once it succeeded.
 class Streams {
  public:
-  Streams(const std::uint8_t* input, size_t size) : memory_{input, size} {
-    in_ = fopencookie(&memory_, "rb", {ReadMemory, nullptr, SeekMemory, nullptr});
+  explicit Streams(double inputSize) : input_{inputSize} {
+    in_ = OpenInput(input_);
     out_ = open_memstream(&bytes_, &count_);
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
   }
@@ -124,7 +139,7 @@ class Streams {
   }
 
  private:
-  Memory memory_;
+  Input input_;
   ProgressLog progress_;
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
@@ -247,28 +262,27 @@ class PlanarInput {
 
 extern "C" {
 
-// What the window's WAV reader says of `size` bytes at `input`: 0 when it
-// reads them (the engine then converts them as msgwav does), otherwise the
-// ConvResult it refuses them with.
-EMSCRIPTEN_KEEPALIVE int msgwav_check_wav(const std::uint8_t* input, size_t size) {
-  Memory memory{input, size};
-  FILE* in = fopencookie(&memory, "rb", {ReadMemory, nullptr, SeekMemory, nullptr});
+// What the window's WAV reader says of the page's file of `size` bytes: 0
+// when it reads it (the engine then converts it as msgwav does), otherwise
+// the ConvResult it refuses it with.
+EMSCRIPTEN_KEEPALIVE int msgwav_check_wav(double size) {
+  Input input{size};
+  FILE* in = OpenInput(input);
   if (!in) return convReadError;
   int result = CheckWavFile(in);
   std::fclose(in);
   return result;
 }
 
-// Converts `size` bytes at `input`: with toWav a device file (device 0:
-// TR62XX, 1: MB17X) to the window's WAV file, otherwise a WAV file that the
+// Converts the page's file of `size` bytes: with toWav a device file
+// (device 0: TR62XX, 1: MB17X) to the window's WAV file, otherwise a WAV file that the
 // window's reader reads to the device's file, through libsoxr where `hq`
 // asks, at -1 dBFS where `normalize` asks. Returns the ConvResult. The output
 // stays readable through msgwav_output and msgwav_output_size until the next
 // conversion or msgwav_release; on failure it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(const std::uint8_t* input, size_t size, int toWav, int device, int hq,
-                                        int normalize) {
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int hq, int normalize) {
   ReleaseOutput();
-  Streams streams(input, size);
+  Streams streams(size);
   if (!streams.Open()) return convWriteError;
   if (!toWav && hq) {
     engine_io::Log log(streams.Log());
@@ -292,7 +306,7 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channe
                                                 int normalize) {
   ReleaseOutput();
   if (channels < 1 || rate == 0) return convDamaged;
-  Streams streams(nullptr, 0);
+  Streams streams(0);
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
   PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
@@ -306,7 +320,7 @@ EMSCRIPTEN_KEEPALIVE size_t msgwav_output_size() { return gOutputSize; }
 
 EMSCRIPTEN_KEEPALIVE void msgwav_release() { ReleaseOutput(); }
 
-// Room for an input, from the page; free it with msgwav_free.
+// Room for a recording's samples, from the page; free it with msgwav_free.
 EMSCRIPTEN_KEEPALIVE void* msgwav_alloc(size_t size) { return std::malloc(size ? size : 1); }
 
 EMSCRIPTEN_KEEPALIVE void msgwav_free(void* p) { std::free(p); }

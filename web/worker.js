@@ -6,8 +6,31 @@
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {
   let jobId = 0;
+  // The file being converted, read a window at a time: a read of the
+  // browser's file costs the same for a few bytes as for megabytes.
+  const WINDOW_BYTES = 1 << 24;
+  const input = { blob: null, start: 0, window: new Uint8Array(0) };
+  let module = null;
+  const readInput = (at, into, size) => {
+    try {
+      if (at < input.start || at + size > input.start + input.window.length) {
+        const end = Math.min(input.blob.size, at + Math.max(size, WINDOW_BYTES));
+        input.window = new Uint8Array(new FileReaderSync().readAsArrayBuffer(input.blob.slice(at, end)));
+        input.start = at;
+      }
+      const part = input.window.subarray(at - input.start, at - input.start + size);
+      module.HEAPU8.set(part, into);
+      return part.length;
+    } catch {
+      return -1;  // the file is gone or unreadable: the engine's read error
+    }
+  };
   const start = () => MsgwavModule({
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
+    readInput,
+  }).then((m) => {
+    module = m;
+    return m;
   });
   let engine = start();
   engine.then(
@@ -29,26 +52,23 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {bytes: ArrayBuffer, toWav, device, hq, normalize, check}: a file's
-  // bytes. With `check`, a file that the window's WAV reader refuses comes
-  // back unconverted, as {refused: its ConvResult, bytes}, for the browser
-  // to decode.
+  // {file: a Blob, toWav, device, hq, normalize, check}: a file. With
+  // `check`, a file that the window's WAV reader refuses comes back
+  // unconverted, as {refused: its ConvResult}, for the browser to decode.
   function convertFile(m, job) {
-    const input = new Uint8Array(job.bytes);
-    const at = address(m._msgwav_alloc(input.length));
-    if (at === 0) return { result: 102, bytes: null };  // no room: the file could not be read in
-    m.HEAPU8.set(input, at);
-    if (job.check) {
-      const refused = m._msgwav_check_wav(at, input.length);
-      if (refused !== 0) {
-        m._msgwav_free(at);
-        return { refused, bytes: job.bytes };
+    Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
+    try {
+      if (job.check) {
+        const refused = m._msgwav_check_wav(job.file.size);
+        if (refused === 102) return { result: refused, bytes: null };  // unreadable: so it stays
+        if (refused !== 0) return { refused };
       }
+      const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
+        job.normalize ? 1 : 0);
+      return output(m, result);
+    } finally {
+      Object.assign(input, { blob: null, window: new Uint8Array(0) });
     }
-    const result = m._msgwav_convert(at, input.length, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
-      job.normalize ? 1 : 0);
-    m._msgwav_free(at);
-    return output(m, result);
   }
 
   // {planes: [ArrayBuffer of floats], rate, whole16, device, hq, normalize}: a
