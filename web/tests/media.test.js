@@ -144,6 +144,8 @@ test('a greeting from the microphone sounds as the same sound converted by msgwa
     await page.getByRole('button', { name: 'Записать' }).click();
     await page.waitForFunction(() => parseFloat(document.getElementById('greeting-status').textContent.replace(/[^0-9.]/g, '')) >= 1);
     assert.ok(await page.locator('#level').evaluate((meter) => meter.value) > 0.5, 'the level shows while recording');
+    fs.mkdirSync(t.screenshots, { recursive: true });
+    await page.locator('#greeting').screenshot({ path: path.join(t.screenshots, 'recording.png') });
     await page.getByRole('button', { name: 'Остановить' }).click();
     await page.waitForFunction(() => !document.getElementById('make-mb').disabled);
     assert.match(await page.locator('#greeting-status').textContent(), /^Записано: \d+\.\d с$/);

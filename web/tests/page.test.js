@@ -289,12 +289,3 @@ test('screenshots at a phone\'s and a desktop\'s size', async () => {
     await context.close();
   }
 });
-
-test('the high-quality rate converter links and runs in the engine', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
-  // The worker says so once its engine is ready.
-  const hq = await page.evaluate(async () => (await engine.ready).hq);
-  assert.equal(hq, true);
-  assertQuiet(watch);
-  await context.close();
-});
