@@ -232,7 +232,7 @@ constexpr Entry kTable[] = {
     {Sentence::PageHqHint, "Фильтр libsoxr вместо фильтра msgwav-gui: полоса до 3,4 кГц ровная, выше ничего не отражается в нее.",
      "libsoxr's filter instead of msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back."},
     {Sentence::PageNormalize, "Выровнять громкость", "Even out the loudness"},
-    {Sentence::PageNormalizeHint, "Самый громкий момент записи — на -1 dBFS.", "The loudest moment brought to -1 dBFS."},
+    {Sentence::PageNormalizeHint, "Самый громкий момент записи — на -1 dBFS.", "The loudest moment brought to -1 dBFS."},
     {Sentence::PageDownloadAtOnce, "Сразу скачивать результаты", "Download the results at once"},
     {Sentence::PageChoose, "Выбрать файлы…", "Choose files…"},
     {Sentence::PageDropHint, "или перетащите их сюда", "or drop them here"},

@@ -185,6 +185,8 @@ test('the page speaks English or Russian, as the browser does, from the command 
     const expected = await t.convertNatively([damaged], 'any', 'mb', { flags: [], language });
     const got = await t.convertInPage(page, watch, 'WAV > MB17X', [damaged]);
     assert.deepEqual(got.messages, expected.messages);
+    fs.mkdirSync(t.screenshots, { recursive: true });
+    await page.screenshot({ path: path.join(t.screenshots, `language-${locale}.png`), fullPage: true });
     assertQuiet(watch);
     await context.close();
   }
