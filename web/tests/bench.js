@@ -44,6 +44,17 @@ async function main() {
     }, runsBefore + 1);
     pageTimes.push(ms);
   }
+  // The browser's reading of the file alone, which no conversion can beat.
+  const readTimes = await page.evaluate(async (n) => {
+    const file = document.getElementById('input').files[0];
+    const times = [];
+    for (let i = 0; i < n; ++i) {
+      const start = performance.now();
+      await file.arrayBuffer();
+      times.push(performance.now() - start);
+    }
+    return times;
+  }, runs);
   watch.downloads.length = 0;
   await page.locator('#messages a[download]').first().click();
   await t.waitFor(() => watch.downloads.length === 1, 30000);
@@ -58,6 +69,8 @@ async function main() {
   console.log(`  page (click to result):  ${pageMs.toFixed(0)} ms   [${pageTimes.map((v) => v.toFixed(0)).join(' ')}]`);
   console.log(`  native msgwav (process): ${nativeMs.toFixed(0)} ms   [${nativeTimes.map((v) => v.toFixed(0)).join(' ')}]`);
   console.log(`  page / native: ${(pageMs / nativeMs).toFixed(1)}x; same bytes: ${same}`);
+  console.log(`  the page reading the file alone (File.arrayBuffer): ${median(readTimes).toFixed(0)} ms   ` +
+    `[${readTimes.map((v) => v.toFixed(0)).join(' ')}]`);
 
   console.log('What the page loads (bytes): raw, gzip -9, brotli -q 11');
   let total = [0, 0, 0];
