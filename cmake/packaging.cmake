@@ -10,6 +10,13 @@ if(WIN32)
   if(TARGET msgwav-gui)
     install(TARGETS msgwav-gui RUNTIME DESTINATION .)
   endif()
+  if(TARGET msgwav-media)
+    # The module beside the programs, with FFmpeg's and libsoxr's DLLs, each
+    # replaceable as their licences (LGPL) ask, and those licences.
+    install(TARGETS msgwav-media LIBRARY DESTINATION .)
+    install(FILES ${MSGWAV_MEDIA_DLLS} DESTINATION .)
+    install(DIRECTORY ${MSGWAV_WIN_MEDIA_PREFIX}/share/licenses/ DESTINATION licenses)
+  endif()
   configure_file(${MSGWAV_DATA}/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 else()

@@ -1,5 +1,7 @@
 #include "input_avio.h"
 
+#include "stream_io.h"
+
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -17,7 +19,7 @@ constexpr int kBufferSize = 64 * 1024;
 
 }  // namespace
 
-InputAvio::InputAvio(std::FILE* file) : file_(file), start_(ftello(file)) {
+InputAvio::InputAvio(std::FILE* file) : file_(file), start_(engine_io::Tell(file)) {
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));
   if (!buffer) return;
   context_ = avio_alloc_context(buffer, kBufferSize, 0, this, Read, nullptr, start_ >= 0 ? Seek : nullptr);
@@ -32,10 +34,10 @@ InputAvio::~InputAvio() {
 }
 
 std::int64_t InputAvio::Size() const {
-  const std::int64_t here = ftello(file_);
-  if (here < 0 || fseeko(file_, 0, SEEK_END) != 0) return -1;
-  const std::int64_t end = ftello(file_);
-  if (fseeko(file_, here, SEEK_SET) != 0 || end < start_) return -1;
+  const std::int64_t here = engine_io::Tell(file_);
+  if (here < 0 || !engine_io::Seek(file_, 0, SEEK_END)) return -1;
+  const std::int64_t end = engine_io::Tell(file_);
+  if (!engine_io::Seek(file_, here, SEEK_SET) || end < start_) return -1;
   return end - start_;
 }
 
@@ -58,6 +60,6 @@ std::int64_t InputAvio::Seek(void* opaque, std::int64_t offset, int whence) {
   }
   if (whence == SEEK_SET) offset += self->start_;
   errno = 0;
-  if (fseeko(self->file_, offset, whence) != 0) return AVERROR(errno != 0 ? errno : EINVAL);
-  return ftello(self->file_) - self->start_;
+  if (!engine_io::Seek(self->file_, offset, whence)) return AVERROR(errno != 0 ? errno : EINVAL);
+  return engine_io::Tell(self->file_) - self->start_;
 }

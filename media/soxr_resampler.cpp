@@ -11,7 +11,11 @@ namespace {
 // engines round differently: the plain one gives every machine the same
 // bytes. Set once, before any thread creates a converter.
 void UsePlainEngine() {
+#ifdef _WIN32
+  static const bool once = (_putenv("SOXR_USE_SIMD64=0"), true);
+#else
   static const bool once = (setenv("SOXR_USE_SIMD64", "0", 1), true);
+#endif
   (void)once;
 }
 

@@ -16,6 +16,7 @@
 #include "mainfrm_layout.h"
 #include "media_client.h"
 #include "sentences.h"
+#include "wav_reader.h"
 #include "output_file.h"
 #include "sysutils.h"
 #include "utf8_files.h"
@@ -110,11 +111,15 @@ bool OpenOutput(OutputFile& out, const std::string& path, bool replace) {
 
 // By the engine where its own chain does it. A recording that the window's
 // WAV reader refuses goes to the media module, as the command line sends it,
-// where there is one; without it, the engine refuses it in the window's words.
+// where there is one; a file that the module takes for no recording at all
+// keeps the window's words, those its WAV reader has for it.
 ConvResult Convert(const Conversion& conversion, std::FILE* input, std::FILE* output) {
   const Chain chain = ChooseChain(conversion, input);
-  if (chain.NeedsMedia() && MediaModuleLoads()) return RunInMediaModule(conversion, chain, input, output, stdout).code;
-  return ConvertFile(input, output, conversion);
+  if (!chain.NeedsMedia() || !MediaModuleLoads()) return ConvertFile(input, output, conversion);
+  const ConvResult result = RunInMediaModule(conversion, chain, input, output, stdout).code;
+  if (result != convNotWav) return result;
+  std::rewind(input);
+  return CheckWavFile(input);
 }
 
 const std::vector<TPublishedMethod>& PublishedMethods() {

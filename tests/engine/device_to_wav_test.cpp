@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "convert.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(DeviceToWav, ReadsTheWholeFileWhateverThePosition) {
   Bytes file = {0xD5, 0x55, 0xD5};
   std::FILE* in = StreamOf(file);
   std::fseek(in, 2, SEEK_SET);
-  std::FILE* out = std::tmpfile();
+  std::FILE* out = TemporaryStream();
   ASSERT_EQ(ConvertFile(in, out, Conversion{Direction::FromDevice, dfMB17X}, nullptr), convOk);
   EXPECT_EQ(WavSamples(ContentsOf(out)), (std::vector<std::int16_t>{8, -8, 8}));
   std::fclose(in);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "scratch_dir.h"
 #include "test_files.h"
 
 namespace {
@@ -54,8 +55,8 @@ struct Outcome {
 
 Outcome ConvertFake(FakeInput& in, Direction direction, DeviceFormat device) {
   std::FILE* input = Open(in);
-  std::FILE* output = std::tmpfile();
-  std::FILE* log = std::tmpfile();
+  std::FILE* output = TemporaryStream();
+  std::FILE* log = TemporaryStream();
   Outcome o{ConvertFile(input, output, Conversion{direction, device}, log), ContentsOf(output), TextOf(log)};
   std::fclose(input);
   std::fclose(output);
@@ -158,7 +159,7 @@ TEST(StreamFailure, FullDiskIsAWriteError) {
       std::FILE* in = StreamOf(c.input);
       std::FILE* full = std::fopen("/dev/full", "wb");
       ASSERT_NE(full, nullptr);
-      std::FILE* log = std::tmpfile();
+      std::FILE* log = TemporaryStream();
       EXPECT_EQ(ConvertFile(in, full, Conversion{c.direction, device}, log), convWriteError);
       EXPECT_EQ(TextOf(log).find("Total time"), std::string::npos);
       std::fclose(in);

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "scratch_dir.h"
+
 std::FILE* StreamOf(const Bytes& bytes) {
-  std::FILE* f = std::tmpfile();
+  std::FILE* f = TemporaryStream();
   if (!f) throw std::runtime_error("tmpfile failed");
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::rewind(f);
@@ -28,8 +30,8 @@ std::string TextOf(std::FILE* stream) {
 
 EngineRun Convert(const Bytes& input, Direction direction, DeviceFormat device) {
   std::FILE* in = StreamOf(input);
-  std::FILE* out = std::tmpfile();
-  std::FILE* log = std::tmpfile();
+  std::FILE* out = TemporaryStream();
+  std::FILE* log = TemporaryStream();
   EngineRun c;
   c.result = ConvertFile(in, out, Conversion{direction, device}, log);
   c.output = ContentsOf(out);

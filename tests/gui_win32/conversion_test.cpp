@@ -159,4 +159,49 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
   });
 }
 
+// Runs a program of the build, beside this test, to its end; its exit status.
+DWORD RunBeside(const std::wstring& program, const std::vector<std::string>& args) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring commandLine = L"\"" + (fs::path(self).parent_path() / program).wstring() + L"\"";
+  for (const std::string& arg : args) commandLine += L" \"" + Widen(arg) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                      &startup, &process))
+    return 127;
+  WaitForSingleObject(process.hProcess, 60000);
+  DWORD status = 1;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return status;
+}
+
+// A recording that the window's WAV reader refuses goes through the media
+// module beside the program, as msgwav.exe converts it.
+TEST_F(Win32WindowTest, ConvertsARecordingItsWavReaderRefusesAsTheCommandLineDoes) {
+  ScratchDir dir("msgwav-запись");
+  std::string message(8000, '\0');
+  for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<char>((i * 37) % 251);
+  dir.Write("message.mb", message);
+  ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", dir / "message.mb", dir / "Запись.flac"}), 0u);
+  ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", dir / "Запись.flac", dir / "command.tr"}), 0u);
+
+  RunWhile([&] {
+    desk::Type(Handle(form->edt_Infile), dir / "Запись.flac");
+    desk::Type(Handle(form->edt_Outfile), dir / "window.tr");
+    desk::Click(Handle(form->btn_Convert));
+    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(Read(done).text, "Преобразование выполнено.");
+    desk::Click(ButtonOf(done, "OK"));
+    ASSERT_TRUE(desk::WaitUntilGone(done));
+  });
+  EXPECT_EQ(dir.Read("window.tr"), dir.Read("command.tr"));
+  // 8000 samples at the device's rate: the last one never goes out, and two codes make a byte.
+  EXPECT_EQ(dir.Read("window.tr").size(), 3999u);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "convert.h"
 #include "corpus_signal.h"
 #include "encoded_file_sink.h"
@@ -32,7 +33,7 @@ struct Output {
 };
 
 std::FILE* StreamOf(const Bytes& bytes) {
-  std::FILE* f = std::tmpfile();
+  std::FILE* f = TemporaryStream();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::rewind(f);
   return f;
@@ -49,8 +50,8 @@ Bytes BytesOf(std::FILE* f) {
 // Through the engine where `chain` is its own, the module's stages otherwise.
 Output Through(const Bytes& input, const Conversion& conversion, const Chain& chain) {
   std::FILE* in = StreamOf(input);
-  std::FILE* out = std::tmpfile();
-  std::FILE* log = std::tmpfile();
+  std::FILE* out = TemporaryStream();
+  std::FILE* log = TemporaryStream();
   Output o;
   if (chain.NeedsMedia()) {
     MediaFailure failure = RunMediaChain(conversion, chain, in, out, log);
@@ -127,7 +128,7 @@ Bytes Aiff(std::uint32_t rate, std::uint16_t channels, const std::vector<std::in
 
 // FLAC of 8000 Hz mono samples, through the module's own encoder.
 Bytes Flac(const std::vector<std::int16_t>& samples) {
-  std::FILE* out = std::tmpfile();
+  std::FILE* out = TemporaryStream();
   {
     EncodedFileSink sink(out, AudioFormat::Flac);
     sink(samples.data(), static_cast<int>(samples.size()));
