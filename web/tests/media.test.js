@@ -67,11 +67,12 @@ test('--hq and --normalize give the native bytes, from WAV files and from a FLAC
 
 // Recordings made by ffmpeg of one WAV file: how close the page's device
 // file must come to the native msgwav's of the same recording. The lossless
-// ones hold the WAV file's 16-bit samples and give its bytes.
+// ones give its bytes, and those of the WAV file itself where they hold its
+// very samples ('same').
 const recordings = [
-  ['flac', ['-c:a', 'flac'], 'exact'],
+  ['flac', ['-c:a', 'flac'], 'same'],
   ['flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0'], 'exact', 'three channels'],
-  ['wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'exact', 'RF64'],
+  ['wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same', 'RF64'],
   ['mp3', ['-c:a', 'libmp3lame', '-b:a', '96k'], 35],
   ['ogg', ['-c:a', 'libvorbis', '-q:a', '4'], 35],
   ['opus', ['-c:a', 'libopus', '-b:a', '48k'], 35],
@@ -89,13 +90,15 @@ test('other recordings, decoded by the browser, sound as msgwav makes them', asy
   for (const [mode, to] of [['WAV > MB17X', 'mb'], ['WAV > TR62XX', 'tr']]) {
     const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
     assert.deepEqual(expected.messages, [], 'native');
+    const fromWav = (await t.convertNatively([wav], 'wav', to)).outputs[`voice.${to}`];
     const got = await convertWith(page, watch, mode, inputs);
     assert.deepEqual(got.messages, inputs.map(() => OK), mode);
     for (const [index, [extension, , closeness, what]] of recordings.entries()) {
       const name = path.basename(inputs[index]).replace(/\.[^.]*$/, `.${to}`).replace(/ /g, '_');
       const label = `${to}: ${what || extension}`;
-      if (closeness === 'exact') {
+      if (closeness === 'exact' || closeness === 'same') {
         assert.ok(got.outputs[name].equals(expected.outputs[name]), `${label} differs from the native output`);
+        if (closeness === 'same') assert.ok(got.outputs[name].equals(fromWav), `${label} differs from the WAV file's bytes`);
         continue;
       }
       const native = await t.deviceSamples(expected.outputs[name], to);
