@@ -504,6 +504,9 @@ async function startRecording() {
     if (last) finished();
   };
   context.createMediaStreamSource(stream).connect(recorder);
+  // Some browsers run only the nodes that lead to the speakers; the recorder
+  // writes nothing to its output, so nothing is heard.
+  recorder.connect(context.destination);
   updateButtons();
   $('stop').focus();
 }

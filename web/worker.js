@@ -19,7 +19,7 @@ function msgwavEngineWorker() {
         input.start = at;
       }
       const part = input.window.subarray(at - input.start, at - input.start + size);
-      module.HEAPU8.set(part, into);
+      module.HEAPU8.set(part, into >>> 0);
       return part.length;
     } catch {
       return -1;  // the file is gone or unreadable: the engine's read error
