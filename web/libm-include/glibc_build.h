@@ -1,7 +1,8 @@
-/* What glibc's own build gives the few files of its libm kept in web/libm:
-   the macros of its internal headers, reduced to what these files use, and
-   names of their own, so that sin, cos and exp replace musl's and nothing
-   else of musl's is touched. */
+/* What glibc's own build gives the few files of its libm that tools/web-libm
+   compiles: the macros of its internal headers, reduced to what these files
+   use, and names of their own, so that sin, cos and exp replace musl's and
+   nothing else of musl's is touched. The other headers here stand in for
+   glibc's internal ones of the same names. */
 #pragma once
 
 #include <errno.h>
