@@ -218,13 +218,56 @@ constexpr Entry kTable[] = {
      "An existing output is replaced only with -f. Each output is written to a temporary file beside it "
      "and renamed into place once complete. Exit status: 0 when every file converted, 1 when any failed, "
      "2 for a usage error."},
+
+    {Sentence::PageSubtitle, "Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно",
+     "Voice messages of TR62XX and MB17X devices: from a recording and back"},
+    {Sentence::PageNoScript, "msgwav работает только с включенным JavaScript.", "msgwav needs JavaScript."},
+    {Sentence::PageModes, "Преобразование", "Conversion"},
+    {Sentence::PageInputWav, "Исходный файл WAV:", "Source WAV file:"},
+    {Sentence::PageInputDevice, "Файл для {0}:", "File for {0}:"},
+    {Sentence::PageOutputDevice, "Конвертированный файл для {0}:", "Converted file for {0}:"},
+    {Sentence::PageOutputWav, "Конвертированный файл WAV:", "Converted WAV file:"},
+    {Sentence::PageOptions, "Настройки", "Settings"},
+    {Sentence::PageHq, "Высокое качество", "High quality"},
+    {Sentence::PageHqHint, "Фильтр libsoxr вместо фильтра msgwav-gui: полоса до 3,4 кГц ровная, выше ничего не отражается в нее.",
+     "libsoxr's filter instead of msgwav-gui's: the band up to 3.4 kHz kept flat, nothing above it folded back."},
+    {Sentence::PageNormalize, "Выровнять громкость", "Even out the loudness"},
+    {Sentence::PageNormalizeHint, "Самый громкий момент записи — на -1 dBFS.", "The loudest moment brought to -1 dBFS."},
+    {Sentence::PageDownloadAtOnce, "Сразу скачивать результаты", "Download the results at once"},
+    {Sentence::PageChoose, "Выбрать файлы…", "Choose files…"},
+    {Sentence::PageDropHint, "или перетащите их сюда", "or drop them here"},
+    {Sentence::PageConvert, "Преобразовать", "Convert"},
+    {Sentence::PageResults, "Результат", "Results"},
+    {Sentence::PageFileOf, "Файл {0} из {1}: {2}", "File {0} of {1}: {2}"},
+    {Sentence::PageFile, "Файл {0}", "File {0}"},
+    {Sentence::PageDecoding, "Браузер декодирует {0}…", "The browser decodes {0}…"},
+    {Sentence::PageDoneCount, "Готово: {0} из {1}.", "Done: {0} of {1}."},
+    {Sentence::PageSave, "Сохранить {0}", "Save {0}"},
+    {Sentence::PageListen, "Прослушать {0}", "Listen to {0}"},
+    {Sentence::PagePlayer, "Прослушивание", "Listening"},
+    {Sentence::PageNowPlaying, "Звучит: {0}", "Playing: {0}"},
+    {Sentence::PageEngineFailed, "Не удалось запустить преобразователь в этом браузере.",
+     "The converter could not be started in this browser."},
+    {Sentence::PageEngineStopped, "Преобразователь остановился с ошибкой, файл {0} не преобразован.",
+     "The converter stopped with an error; file {0} was not converted."},
+    {Sentence::PageGreeting, "Приветствие с микрофона", "A greeting from the microphone"},
+    {Sentence::PageGreetingHint, "Запишите, прослушайте и сделайте из записи файл для устройства.",
+     "Record it, listen to it, then make the device's file of it."},
+    {Sentence::PageRecord, "Записать", "Record"},
+    {Sentence::PageStop, "Остановить", "Stop"},
+    {Sentence::PageLevel, "Уровень", "Level"},
+    {Sentence::PageRecording, "Идет запись: {0} с", "Recording: {0} s"},
+    {Sentence::PageRecorded, "Записано: {0} с", "Recorded: {0} s"},
+    {Sentence::PageMake, "Сделать файл для {0}", "Make the file for {0}"},
+    {Sentence::PageMicrophoneFailed, "Не удается записать звук с микрофона.", "Sound cannot be recorded from the microphone."},
+    {Sentence::PageGreetingName, "Приветствие", "greeting"},
 };
 // clang-format on
 
 constexpr bool EverySentenceOnceInOrder() {
   for (std::size_t i = 0; i < std::size(kTable); ++i)
     if (static_cast<std::size_t>(kTable[i].sentence) != i) return false;
-  return static_cast<std::size_t>(Sentence::HelpClosing) + 1 == std::size(kTable);
+  return static_cast<std::size_t>(Sentence::PageGreetingName) + 1 == std::size(kTable);
 }
 static_assert(EverySentenceOnceInOrder(), "the table holds each Sentence once, in the enum's order");
 

@@ -123,6 +123,45 @@ enum class Sentence : std::uint8_t {
   HelpExamples,  // "command\twhat it does", one a line
   HelpOtherExamples,
   HelpClosing,
+
+  // The page in the browser; the captions are the window's own words.
+  PageSubtitle,
+  PageNoScript,
+  PageModes,
+  PageInputWav,
+  PageInputDevice,   // {0}: the device
+  PageOutputDevice,  // {0}: the device
+  PageOutputWav,
+  PageOptions,
+  PageHq,
+  PageHqHint,
+  PageNormalize,
+  PageNormalizeHint,
+  PageDownloadAtOnce,
+  PageChoose,
+  PageDropHint,
+  PageConvert,
+  PageResults,
+  PageFileOf,  // {0}, {1}: its place and the count, {2}: the file
+  PageFile,    // {0}: the file
+  PageDecoding,  // {0}: the file
+  PageDoneCount,  // {0}: those done, {1}: the count
+  PageSave,       // {0}: the file
+  PageListen,     // {0}: the file
+  PagePlayer,
+  PageNowPlaying,  // {0}: the file
+  PageEngineFailed,
+  PageEngineStopped,  // {0}: the file
+  PageGreeting,
+  PageGreetingHint,
+  PageRecord,
+  PageStop,
+  PageLevel,
+  PageRecording,  // {0}: seconds
+  PageRecorded,   // {0}: seconds
+  PageMake,       // {0}: the device
+  PageMicrophoneFailed,
+  PageGreetingName,
 };
 
 // The sentence, its pieces put in.

@@ -1,54 +1,38 @@
 'use strict';
 
-// Every sentence the page shows, by message id, one table per language. The
-// conversion's own words are the window's (common/messages.cpp).
-const TEXTS = {
-  ru: {
-    subtitle: 'Голосовые сообщения TR62XX и MB17X в WAV и обратно',
-    modesLegend: 'Преобразование',
-    modes: ['WAV > TR62XX', 'TR62XX > WAV', 'WAV > MB17X', 'MB17X > WAV'],
-    inputCaptions: ['Исходный файл WAV:', 'Файл для TR62XX:', 'Исходный файл WAV:', 'Файл для MB17X:'],
-    outputCaptions: [
-      'Конвертированный файл для TR62XX:',
-      'Конвертированный файл WAV:',
-      'Конвертированный файл для MB17X:',
-      'Конвертированный файл WAV:',
-    ],
-    choose: 'Выбрать файлы…',
-    dropHint: 'или перетащите их сюда',
-    convert: 'Преобразовать',
-    resultsCaption: 'Результат',
-    working: (name, index, count) =>
-      count > 1 ? `Файл ${index} из ${count}: ${name}` : `Файл ${name}`,
-    done: (ok, count) => `Готово: ${ok} из ${count}.`,
-    save: (name) => `Сохранить ${name}`,
-    engineFailed: 'Не удалось запустить преобразователь в этом браузере.',
-    engineStopped: (input) => `Преобразователь остановился с ошибкой, файл ${input} не преобразован.`,
-    // ConvResult (engine/convert.h) -> the window's message.
-    results: {
-      0: () => 'Преобразование выполнено.',
-      102: (input) => `Ошибка чтения из файла ${input}.`,
-      103: (input, output) => `Ошибка записи в файл ${output}.`,
-      201: (input) => `Файл ${input} не является файлом WAV.`,
-      202: (input) => `Файл ${input} сжат неизвестным кодеком.`,
-      203: (input) => `Файл ${input} поврежден.`,
-      204: (input) => `Файл ${input} слишком велик или его размер не удается определить.`,
-    },
-  },
-};
+// ---- Words: the command line's own table (sentences.js is made from it at
+// build time), in the browser's language: Russian for ru*, else English.
 
-const text = TEXTS.ru;
+const LANGUAGE = (navigator.language || '').toLowerCase().startsWith('ru') ? 'ru' : 'en';
+const WORDS = MSGWAV_SENTENCES[LANGUAGE];
 
+// A sentence with its pieces put in for {0}, {1}...
+function say(name, ...pieces) {
+  return WORDS[name].replace(/\{(\d)\}/g, (whole, i) => (i < pieces.length ? String(pieces[i]) : whole));
+}
+
+// The window's message for an engine's result, naming the input or the output.
+function resultMessage(result, inputName, outputName) {
+  const sentence = WORDS.results[result] ?? WORDS.results[0];
+  return sentence.replace(/\{(input|output)\}/g, (whole, which) => (which === 'input' ? inputName : outputName));
+}
+
+const OK = 0;
+const READ_ERROR = 102;
 const TR62XX = 0;
 const MB17X = 1;
+const DEVICE_EXTENSIONS = ['tr', 'mb'];
 
 // By the window's item order.
 const MODES = [
-  { toWav: false, device: TR62XX, accept: '.wav' },
-  { toWav: true, device: TR62XX, accept: '.tr' },
-  { toWav: false, device: MB17X, accept: '.wav' },
-  { toWav: true, device: MB17X, accept: '.mb' },
+  { toWav: false, device: TR62XX },
+  { toWav: true, device: TR62XX },
+  { toWav: false, device: MB17X },
+  { toWav: true, device: MB17X },
 ];
+
+// What a file input offers towards a device: any recording.
+const RECORDINGS = 'audio/*,video/*,.wav,.mp3,.m4a,.aac,.ogg,.oga,.opus,.flac,.aif,.aiff,.webm,.mka,.mp4';
 
 // ---- Output names, as common/file_names.cpp proposes them.
 
@@ -68,7 +52,7 @@ function lowerExtension(name) {
 function proposeOutputName(name, mode) {
   if (mode.toWav) return `${baseName(name)}.wav`;
   const base = Array.from(baseName(name), (c) => (c.codePointAt(0) <= 0x20 || c === '?' ? '_' : c));
-  return base.join('') + (mode.device === TR62XX ? '.tr' : '.mb');
+  return base.join('') + '.' + DEVICE_EXTENSIONS[mode.device];
 }
 
 // The mode that reads a file, told by its extension, as a file dropped on the
@@ -82,9 +66,98 @@ function modeReading(name, current) {
   return current;
 }
 
-function resultMessage(result, inputName, outputName) {
-  const make = text.results[result] || text.results[0];
-  return make(inputName, outputName);
+// ---- Recordings that only the browser decodes.
+
+// What a recording's own header states: its sampling rate (0 where it is not
+// found) and whether its samples are 16-bit whole numbers. The browser
+// decodes at the rate of the context it is given, so the rate must be known
+// first for the recording to keep it.
+function recordingFormat(buffer) {
+  const b = new Uint8Array(buffer);
+  const view = new DataView(buffer);
+  const text = (at, n) => (at >= 0 && at + n <= b.length ? String.fromCharCode(...b.subarray(at, at + n)) : '');
+  const u16le = (at) => (at + 2 <= b.length ? view.getUint16(at, true) : 0);
+  const u32be = (at) => (at + 4 <= b.length ? view.getUint32(at) : 0);
+  const u32le = (at) => (at + 4 <= b.length ? view.getUint32(at, true) : 0);
+  // FLAC's STREAMINFO from its sample rate on: 20 bits of rate, 3 of channels, 5 of bits.
+  const flac = (at) => (at + 4 <= b.length
+    ? { rate: (b[at] << 12) | (b[at + 1] << 4) | (b[at + 2] >> 4), whole16: ((b[at + 2] & 1) << 4 | b[at + 3] >> 4) === 15 }
+    : { rate: 0 });
+
+  if ((text(0, 4) === 'RIFF' || text(0, 4) === 'RF64') && text(8, 4) === 'WAVE') {
+    for (let at = 12; at + 8 <= b.length; at += 8 + u32le(at + 4) + (u32le(at + 4) & 1)) {
+      if (text(at, 4) !== 'fmt ') continue;
+      const tag = u16le(at + 8);
+      const pcm = tag === 1 || (tag === 0xfffe && u16le(at + 32) === 1);
+      return { rate: u32le(at + 12), whole16: pcm && u16le(at + 22) === 16 };
+    }
+    return { rate: 0 };
+  }
+  if (text(0, 4) === 'FORM' && /^AIF[FC]$/.test(text(8, 4))) {
+    for (let at = 12; at + 8 <= b.length; at += 8 + u32be(at + 4) + (u32be(at + 4) & 1)) {
+      if (text(at, 4) !== 'COMM' || at + 26 > b.length) continue;
+      // An 80-bit extended float: sign and exponent, then a 64-bit mantissa.
+      const exponent = (view.getUint16(at + 16) & 0x7fff) - 16383;
+      const rate = Math.round(u32be(at + 18) * 2 ** (exponent - 31) + u32be(at + 22) * 2 ** (exponent - 63));
+      const compression = text(8, 4) === 'AIFC' ? text(at + 26, 4) : 'NONE';
+      return { rate, whole16: view.getUint16(at + 14) === 16 && (compression === 'NONE' || compression === 'sowt') };
+    }
+    return { rate: 0 };
+  }
+  if (text(0, 4) === 'fLaC') return flac(18);
+  if (text(0, 4) === 'OggS') {
+    const packet = 27 + b[26];
+    if (text(packet, 7) === '\x01vorbis') return { rate: u32le(packet + 12) };
+    if (text(packet, 8) === 'OpusHead') return { rate: 48000 };  // Opus always decodes at 48 kHz
+    if (text(packet, 5) === '\x7fFLAC') return flac(packet + 27);
+    return { rate: 0 };
+  }
+  // MP4 and M4A: the audio sample entry's rate, a 16.16 number.
+  if (text(4, 4) === 'ftyp') {
+    for (let at = b.indexOf(0x6d); at >= 0; at = b.indexOf(0x6d, at + 1)) {
+      if (text(at, 4) === 'mp4a' && u32be(at - 4) >= 36 && u32be(at + 4) === 0) return { rate: view.getUint16(at + 28) };
+    }
+    return { rate: 0 };
+  }
+  // Matroska and WebM: the first SamplingFrequency element, a float.
+  if (u32be(0) === 0x1a45dfa3) {
+    for (let at = b.indexOf(0xb5); at >= 0 && at + 10 <= b.length; at = b.indexOf(0xb5, at + 1)) {
+      if (b[at + 1] === 0x88) return { rate: Math.round(view.getFloat64(at + 2)) };
+      if (b[at + 1] === 0x84) return { rate: Math.round(view.getFloat32(at + 2)) };
+    }
+    return { rate: 0 };
+  }
+  // MP3 and ADTS AAC: the first frame header, after any ID3v2 tag.
+  let at = text(0, 3) === 'ID3' ? 10 + ((b[6] << 21) | (b[7] << 14) | (b[8] << 7) | b[9]) : 0;
+  for (const end = Math.min(b.length - 4, at + 65536); at <= end; ++at) {
+    if (b[at] !== 0xff || (b[at + 1] & 0xe0) !== 0xe0) continue;
+    const version = (b[at + 1] >> 3) & 3;
+    const layer = (b[at + 1] >> 1) & 3;
+    if (layer === 0 && (b[at + 1] & 0xf6) === 0xf0) {  // ADTS
+      const rates = [96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350];
+      return { rate: rates[(b[at + 2] >> 2) & 15] || 0 };
+    }
+    const index = (b[at + 2] >> 2) & 3;
+    if (layer === 0 || version === 1 || index === 3) continue;
+    return { rate: [44100, 48000, 32000][index] / (version === 3 ? 1 : version === 2 ? 2 : 4) };
+  }
+  return { rate: 0 };
+}
+
+// Decodes a recording at its own rate, into one plane of floats a channel.
+async function decodeRecording(buffer) {
+  const format = recordingFormat(buffer);
+  // What the browser's contexts take; Opus's own rate where the header says nothing.
+  const rate = format.rate >= 3000 && format.rate <= 768000 ? format.rate : 48000;
+  const context = new OfflineAudioContext(1, 1, rate);
+  const decoded = await context.decodeAudioData(buffer);
+  const planes = [];
+  for (let c = 0; c < decoded.numberOfChannels; ++c) {
+    const plane = new Float32Array(decoded.length);
+    decoded.copyFromChannel(plane, c);
+    planes.push(plane.buffer);
+  }
+  return { planes, rate: decoded.sampleRate, whole16: Boolean(format.whole16) && format.rate === rate };
 }
 
 // ---- The engine, in a worker built from the engine script and worker.js.
@@ -107,10 +180,10 @@ function startEngine() {
     if (m.failed) return settle.reject(new Error(m.failed));
     const job = jobs.get(m.id);
     if (!job) return;
-    if (m.percent !== undefined) return job.onPercent(m.percent);
+    if (m.percent !== undefined) return job.onPercent?.(m.percent);
     jobs.delete(m.id);
     if (m.error) return job.reject(new Error(m.error));
-    job.resolve({ result: m.result, bytes: m.bytes });
+    job.resolve(m);
   };
   worker.onerror = (event) => {
     settle.reject(new Error(event.message));
@@ -118,16 +191,21 @@ function startEngine() {
     jobs.clear();
   };
 
+  // Each job's buffers are handed over to the worker; the answer is
+  // {result, bytes} or, for a file checked and refused, {refused}.
+  function run(job, buffers, onPercent) {
+    const id = nextId++;
+    return new Promise((resolve, reject) => {
+      jobs.set(id, { resolve, reject, onPercent });
+      worker.postMessage({ id, ...job }, buffers);
+    });
+  }
+
   return {
     ready,
-    // bytes: an ArrayBuffer, handed over to the worker.
-    convert(bytes, mode, onPercent) {
-      const id = nextId++;
-      return new Promise((resolve, reject) => {
-        jobs.set(id, { resolve, reject, onPercent });
-        worker.postMessage({ id, bytes, toWav: mode.toWav ? 1 : 0, device: mode.device }, [bytes]);
-      });
-    },
+    // file: a File or Blob, which the worker reads as the engine asks.
+    convertFile: (file, job, onPercent) => run({ ...job, file }, [], onPercent),
+    convertSamples: (planes, job, onPercent) => run({ ...job, planes }, planes, onPercent),
   };
 }
 
@@ -140,11 +218,13 @@ const state = {
   files: [],
   busy: false,
   links: [],  // object URLs of the last run's outputs
+  greeting: null,  // {planes: [Float32Array], rate}
 };
 
 function fillTexts() {
+  document.documentElement.lang = LANGUAGE;
   for (const element of document.querySelectorAll('[data-text]')) {
-    element.textContent = text[element.dataset.text];
+    element.textContent = say(element.dataset.text);
   }
   const modes = $('modes');
   MODES.forEach((mode, index) => {
@@ -155,45 +235,109 @@ function fillTexts() {
     radio.name = 'mode';
     radio.value = String(index);
     radio.checked = index === state.mode;
-    label.append(radio, ' ', text.modes[index]);
+    label.append(radio, ' ', MSGWAV_SENTENCES.modes[index]);
     modes.append(label);
   });
+  MSGWAV_SENTENCES.devices.forEach((device, index) => {
+    $(`make-${DEVICE_EXTENSIONS[index]}`).textContent = say('make', device);
+  });
+  $('listen-greeting').textContent = say('listen', say('greetingName'));
 }
 
 function setMode(index) {
   state.mode = index;
+  const mode = MODES[index];
+  const device = MSGWAV_SENTENCES.devices[mode.device];
   for (const radio of document.querySelectorAll('input[name="mode"]')) {
     radio.checked = Number(radio.value) === index;
   }
-  $('input-caption').textContent = text.inputCaptions[index];
-  $('output-caption').textContent = text.outputCaptions[index];
-  $('input').accept = MODES[index].accept;
+  $('input-caption').textContent = mode.toWav ? say('inputDevice', device) : say('inputWav');
+  $('output-caption').textContent = mode.toWav ? say('outputWav') : say('outputDevice', device);
+  $('input').accept = mode.toWav ? `.${DEVICE_EXTENSIONS[mode.device]}` : RECORDINGS;
+  $('options').disabled = state.busy || mode.toWav;
+}
+
+function settings() {
+  return { hq: $('hq').checked, normalize: $('normalize').checked };
+}
+
+function listenButton(name, play) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'listen secondary';
+  button.textContent = say('listen', name);
+  button.addEventListener('click', () => play().catch(() => {}));
+  return button;
 }
 
 function setFiles(files) {
   state.files = Array.from(files);
   const list = $('outputs');
   list.replaceChildren();
+  const mode = MODES[state.mode];
   for (const file of state.files) {
     const item = document.createElement('li');
-    item.textContent = `${file.name} → ${proposeOutputName(file.name, MODES[state.mode])}`;
+    const names = document.createElement('span');
+    names.textContent = `${file.name} → ${proposeOutputName(file.name, mode)}`;
+    item.append(names);
+    // A message is heard through the engine, a recording as the browser plays it.
+    const play = mode.toWav ? () => listenToDevice(file, mode.device, file.name) : () => listenTo(file, file.name);
+    item.append(' ', listenButton(file.name, play));
     list.append(item);
   }
   $('chosen').hidden = state.files.length === 0;
-  updateButton();
+  updateButtons();
 }
 
-function updateButton() {
+function updateButtons() {
   $('convert').disabled = state.busy || state.files.length === 0;
+  const recording = Boolean(greeting.recorder);
+  $('record').disabled = state.busy || recording;
+  $('stop').disabled = !recording;
+  for (const id of ['make-tr', 'make-mb', 'listen-greeting']) $(id).disabled = state.busy || recording || !state.greeting;
 }
 
 function setBusy(busy) {
   state.busy = busy;
   $('input').disabled = busy;
   for (const radio of document.querySelectorAll('input[name="mode"]')) radio.disabled = busy;
+  $('options').disabled = busy || MODES[state.mode].toWav;
   $('work').hidden = !busy;
-  updateButton();
+  updateButtons();
 }
+
+function setWork(label, percent) {
+  $('work-label').textContent = label;
+  const bar = $('progress');
+  if (percent === null) {
+    bar.removeAttribute('value');  // the browser's decoders say nothing of their progress
+  } else {
+    bar.value = percent;
+  }
+}
+
+// ---- Listening.
+
+let playing = null;  // the object URL the player holds
+
+function listenTo(blob, name) {
+  const player = $('player');
+  if (playing) URL.revokeObjectURL(playing);
+  playing = URL.createObjectURL(blob);
+  player.src = playing;
+  $('now-playing').textContent = say('nowPlaying', name);
+  $('listening').hidden = false;
+  return player.play();
+}
+
+// A message of a device as the engine makes it a WAV file.
+async function listenToDevice(file, device, name) {
+  const answer = await engine.convertFile(file, { toWav: true, device });
+  if (answer.result !== OK) return;
+  await listenTo(new Blob([answer.bytes], { type: 'audio/wav' }), name);
+}
+
+// ---- Converting.
 
 // Chromium drops downloads started in a quick burst: they start one at a
 // time, a little apart, while the conversions go on.
@@ -207,25 +351,42 @@ function startDownload(link) {
   });
 }
 
-function download(bytes, name) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+function saveLink(blob, name) {
+  const url = URL.createObjectURL(new Blob([blob], { type: 'application/octet-stream' }));
   state.links.push(url);
   const link = document.createElement('a');
   link.href = url;
   link.download = name;
-  link.textContent = text.save(name);
+  link.textContent = say('save', name);
   return link;
 }
 
-function showResult(kind, message, link) {
+function showResult(kind, message, ...controls) {
   const item = document.createElement('li');
   item.className = `message ${kind}`;
   const sentence = document.createElement('span');
   sentence.textContent = message;
   item.append(sentence);
-  if (link) item.append(' ', link);
+  if (controls.length) {
+    const actions = document.createElement('div');
+    actions.className = 'result-actions';
+    actions.append(...controls);
+    item.append(actions);
+  }
   $('messages').append(item);
   $('results').hidden = false;
+}
+
+// A conversion's output, listed with the window's message: to listen to, to
+// save, and saved at once where the page is told so.
+function showOutput(output, outputName, mode) {
+  const blob = new Blob([output]);
+  const link = saveLink(blob, outputName);
+  const play = mode.toWav
+    ? () => listenTo(new Blob([blob], { type: 'audio/wav' }), outputName)
+    : () => listenToDevice(blob, mode.device, outputName);
+  showResult('success', resultMessage(OK, '', outputName), listenButton(outputName, play), link);
+  if ($('download-at-once').checked) startDownload(link);
 }
 
 async function readFile(file) {
@@ -234,6 +395,27 @@ async function readFile(file) {
   } catch {
     return null;
   }
+}
+
+// One file through the engine: a WAV file that the window's reader takes (or
+// a device file) as its bytes, any other recording as the browser decodes it.
+async function convertOne(file, mode, label) {
+  const onPercent = (percent) => setWork(label, percent);
+  const job = { toWav: mode.toWav, device: mode.device, check: !mode.toWav, ...settings() };
+  const answer = await engine.convertFile(file, job, onPercent);
+  if (answer.refused === undefined) return answer;
+  setWork(say('decoding', file.name), null);
+  const bytes = await readFile(file);
+  if (!bytes) return { result: READ_ERROR };
+  let decoded;
+  try {
+    decoded = await decodeRecording(bytes);
+  } catch {
+    return { result: answer.refused };  // nothing reads it: the window's reader has the word
+  }
+  setWork(label, 0);
+  const { planes, rate, whole16 } = decoded;
+  return engine.convertSamples(planes, { rate, whole16, device: mode.device, ...settings() }, onPercent);
 }
 
 async function convertAll() {
@@ -248,34 +430,164 @@ async function convertAll() {
   let last = '';
   for (const [index, file] of files.entries()) {
     const outputName = proposeOutputName(file.name, mode);
-    $('work-label').textContent = text.working(file.name, index + 1, files.length);
-    $('progress').value = 0;
+    const label = files.length > 1 ? say('fileOf', index + 1, files.length, file.name) : say('file', file.name);
+    setWork(label, 0);
     $('status').textContent = '';
-    const bytes = await readFile(file);
-    let answer = { result: 102, bytes: null };  // what cannot be read in is a read error
-    if (bytes) {
-      try {
-        answer = await engine.convert(bytes, mode, (percent) => { $('progress').value = percent; });
-      } catch {
-        answer = { result: -1, bytes: null };
-      }
+    let answer;
+    try {
+      answer = await convertOne(file, mode, label);
+    } catch {
+      answer = { result: -1 };
     }
-    const { result, bytes: output } = answer;
-    const message = result === -1 ? text.engineStopped(file.name) : resultMessage(result, file.name, outputName);
+    const message = answer.result === -1 ? say('engineStopped', file.name) : resultMessage(answer.result, file.name, outputName);
     last = message;
-    if (result === 0) {
+    if (answer.result === OK) {
       ok += 1;
-      const link = download(output, outputName);
-      showResult('success', message, link);
-      startDownload(link);
+      showOutput(answer.bytes, outputName, mode);
     } else {
-      showResult('failure', message, null);
+      showResult('failure', message);
     }
   }
   setBusy(false);
-  $('status').textContent = files.length > 1 ? text.done(ok, files.length) : last;
+  $('status').textContent = files.length > 1 ? say('doneCount', ok, files.length) : last;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }
+
+// ---- A greeting from the microphone.
+
+const greeting = { recorder: null, context: null, stream: null, planes: [], frames: 0, done: null };
+
+function seconds(frames, rate) {
+  return (frames / rate).toFixed(1);
+}
+
+// The level, 60 dB of it, as the meter shows it.
+function showLevel(peak) {
+  const db = peak > 0 ? 20 * Math.log10(peak) : -60;
+  $('level').value = Math.max(0, Math.min(1, 1 + db / 60));
+}
+
+async function startRecording() {
+  $('greeting-status').textContent = '';
+  let stream;
+  let context;
+  try {
+    // The greeting as the microphone hears it: the device's file is made
+    // from the sound itself, not from what a call would make of it.
+    stream = await navigator.mediaDevices.getUserMedia({
+      audio: { channelCount: { ideal: 1 }, echoCancellation: false, noiseSuppression: false, autoGainControl: false },
+    });
+    context = new AudioContext();
+    const module = `(${msgwavRecorderWorklet})();`;
+    await context.audioWorklet.addModule(`data:text/javascript;charset=utf-8,${encodeURIComponent(module)}`);
+  } catch {
+    stream?.getTracks().forEach((track) => track.stop());
+    context?.close();
+    $('greeting-status').textContent = say('microphoneFailed');
+    return;
+  }
+  // One voice, one channel: a microphone that says it is stereo is mostly
+  // the same sound twice, which the mixing rule would add up to twice as loud.
+  const recorder = new AudioWorkletNode(context, 'msgwav-recorder',
+    { channelCount: 1, channelCountMode: 'explicit', channelInterpretation: 'speakers' });
+  Object.assign(greeting, { recorder, context, stream, planes: [], frames: 0 });
+  let finished;
+  greeting.done = new Promise((resolve) => { finished = resolve; });
+  recorder.port.onmessage = (event) => {
+    const { planes, peak, last } = event.data;
+    if (planes.length) {
+      greeting.planes.push(planes);
+      greeting.frames += planes[0].length;
+    }
+    showLevel(peak);
+    $('greeting-status').textContent = say('recording', seconds(greeting.frames, context.sampleRate));
+    if (last) finished();
+  };
+  context.createMediaStreamSource(stream).connect(recorder);
+  // Some browsers run only the nodes that lead to the speakers; the recorder
+  // writes nothing to its output, so nothing is heard.
+  recorder.connect(context.destination);
+  updateButtons();
+  $('stop').focus();
+}
+
+async function stopRecording() {
+  const { recorder, context, stream } = greeting;
+  if (!recorder) return;
+  recorder.port.postMessage('last');
+  await greeting.done;
+  stream.getTracks().forEach((track) => track.stop());
+  recorder.disconnect();
+  await context.close();
+  // One plane a channel, of the first block's channels.
+  const blocks = greeting.planes;
+  const channels = blocks.length ? blocks[0].length : 0;
+  const planes = Array.from({ length: channels }, () => new Float32Array(greeting.frames));
+  let at = 0;
+  for (const block of blocks) {
+    planes.forEach((plane, c) => plane.set(block[Math.min(c, block.length - 1)], at));
+    at += block[0].length;
+  }
+  state.greeting = greeting.frames > 0 ? { planes, rate: context.sampleRate } : null;
+  Object.assign(greeting, { recorder: null, context: null, stream: null, planes: [], done: null });
+  showLevel(0);
+  $('greeting-status').textContent = say('recorded', seconds(greeting.frames, context.sampleRate));
+  updateButtons();
+  $(state.greeting ? 'listen-greeting' : 'record').focus();
+}
+
+// A float WAV file of the greeting, for the browser to play.
+function floatWav({ planes, rate }) {
+  const channels = planes.length;
+  const frames = planes[0].length;
+  const buffer = new ArrayBuffer(44 + frames * channels * 4);
+  const view = new DataView(buffer);
+  const text = (at, s) => [...s].forEach((c, i) => view.setUint8(at + i, c.charCodeAt(0)));
+  text(0, 'RIFF');
+  view.setUint32(4, buffer.byteLength - 8, true);
+  text(8, 'WAVEfmt ');
+  view.setUint32(16, 16, true);
+  view.setUint16(20, 3, true);
+  view.setUint16(22, channels, true);
+  view.setUint32(24, rate, true);
+  view.setUint32(28, rate * channels * 4, true);
+  view.setUint16(32, channels * 4, true);
+  view.setUint16(34, 32, true);
+  text(36, 'data');
+  view.setUint32(40, frames * channels * 4, true);
+  const samples = new Float32Array(buffer, 44);
+  for (let i = 0; i < frames; ++i) {
+    for (let c = 0; c < channels; ++c) samples[i * channels + c] = planes[c][i];
+  }
+  return new Blob([buffer], { type: 'audio/wav' });
+}
+
+async function makeGreeting(device) {
+  const recorded = state.greeting;
+  const mode = MODES[device === TR62XX ? 0 : 2];
+  const outputName = proposeOutputName(`${say('greetingName')}.wav`, mode);
+  setBusy(true);
+  setWork(say('file', outputName), 0);
+  let answer;
+  try {
+    const planes = recorded.planes.map((plane) => plane.slice().buffer);
+    answer = await engine.convertSamples(planes, { rate: recorded.rate, device, ...settings() },
+      (percent) => setWork(say('file', outputName), percent));
+  } catch {
+    answer = { result: -1 };
+  }
+  setBusy(false);
+  $('messages').replaceChildren();
+  if (answer.result === OK) {
+    showOutput(answer.bytes, outputName, mode);
+  } else {
+    showResult('failure', answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
+  }
+  $('status').textContent = $('messages').lastChild.firstChild.textContent;
+  $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
+}
+
+// ---- Start.
 
 let engine = null;
 
@@ -283,11 +595,16 @@ function main() {
   fillTexts();
   setMode(0);
   engine = startEngine();
-  engine.ready.catch(() => {
-    showResult('failure', text.engineFailed, null);
-    setBusy(false);
-    $('convert').disabled = true;
-  });
+  engine.ready.then(
+    ({ hq }) => {
+      if (!hq) $('hq').disabled = true;
+    },
+    () => {
+      showResult('failure', say('engineFailed'));
+      setBusy(false);
+      $('convert').disabled = true;
+    },
+  );
 
   $('modes').addEventListener('change', (event) => {
     if (event.target.name !== 'mode') return;
@@ -327,6 +644,13 @@ function main() {
     }
     await convertAll();
   });
+
+  $('record').addEventListener('click', () => startRecording());
+  $('stop').addEventListener('click', () => stopRecording());
+  $('listen-greeting').addEventListener('click', () => listenTo(floatWav(state.greeting), say('greetingName')).catch(() => {}));
+  $('make-tr').addEventListener('click', () => makeGreeting(TR62XX));
+  $('make-mb').addEventListener('click', () => makeGreeting(MB17X));
+  updateButtons();
 }
 
 main();

@@ -1,15 +1,24 @@
-// The engine for the page: one byte buffer in, one byte buffer out, through
-// the engine's own ConvertFile over in-memory streams.
+// The engine for the page. A file's bytes go through the engine as msgwav
+// takes them; a recording that only the browser decodes comes as its float
+// channels and goes through the same chain behind another source stage.
 #include <emscripten.h>
 #include <soxr.h>
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "channel_mix.h"
 #include "convert.h"
+#include "soxr_resampler.h"
+#include "to_device.h"
+#include "wav_input.h"
+#include "wav_reader.h"
 
 namespace {
 
@@ -58,45 +67,251 @@ ssize_t WriteLog(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// The input is a file of the page's, read a piece at a time as the engine
+// asks for it: the worker reads it from the browser's file into the
+// engine's memory. Offsets are doubles: a file may be larger than 4 GiB.
+EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size), {
+  return Module["readInput"](at, into, size);
+});
+
+struct Input {
+  double size;
+  double at = 0;
+};
+
+ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
+  auto* in = static_cast<Input*>(cookie);
+  const double left = in->size - in->at;
+  const int wanted = static_cast<int>(static_cast<double>(size) < left ? static_cast<double>(size) : left);
+  if (wanted <= 0) return 0;
+  const int got = ReadInput(in->at, reinterpret_cast<std::uint8_t*>(into), wanted);
+  if (got < 0) {
+    errno = EIO;
+    return -1;
+  }
+  in->at += got;
+  return got;
+}
+
+int SeekInPage(void* cookie, off_t* offset, int whence) {
+  auto* in = static_cast<Input*>(cookie);
+  const double base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? in->at : in->size;
+  const double to = base + static_cast<double>(*offset);
+  if (to < 0) return -1;
+  in->at = to;
+  *offset = static_cast<off_t>(to);
+  return 0;
+}
+
+std::FILE* OpenInput(Input& input) {
+  return fopencookie(&input, "rb", {ReadFromPage, nullptr, SeekInPage, nullptr});
+}
+
+// Every stream one conversion needs; the output is kept once it succeeded.
+class Streams {
+ public:
+  explicit Streams(double inputSize) : input_{inputSize} {
+    in_ = OpenInput(input_);
+    out_ = open_memstream(&bytes_, &count_);
+    log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
+  }
+  ~Streams() {
+    if (in_) std::fclose(in_);
+    if (log_) std::fclose(log_);
+    if (out_) std::fclose(out_);
+    std::free(bytes_);
+  }
+  bool Open() const { return in_ && out_ && log_; }
+  std::FILE* In() const { return in_; }
+  std::FILE* Out() const { return out_; }
+  std::FILE* Log() const { return log_; }
+
+  int Keep(int result) {
+    std::fflush(log_);
+    if (std::fclose(out_) != 0 && result == convOk) result = convWriteError;
+    out_ = nullptr;
+    if (result == convOk) {
+      gOutput = bytes_;
+      gOutputSize = count_;
+      bytes_ = nullptr;
+    }
+    return result;
+  }
+
+ private:
+  Input input_;
+  ProgressLog progress_;
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+  std::FILE* log_ = nullptr;
+  char* bytes_ = nullptr;
+  size_t count_ = 0;
+};
+
+// libsoxr as the command line's --hq sets it up, or nothing where it cannot
+// be set up for the rate: the engine is built without exceptions, and so
+// must never reach SoxrResampler's throw.
+bool HqTakes(std::uint32_t rate) {
+  static std::uint32_t known = 0;  // the last rate it took: a check designs the whole filter
+  if (rate == known) return true;
+  soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0);
+  soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+  soxr_error_t error = nullptr;
+  soxr_t soxr = soxr_create(rate, kDeviceRate, 1, &error, &io, &quality, &runtime);
+  if (!soxr) return false;
+  double in[64] = {};
+  double out[64];
+  size_t used = 0, made = 0;
+  error = soxr_process(soxr, in, 64, &used, out, 64, &made);
+  soxr_delete(soxr);
+  if (error) return false;
+  known = rate;
+  return true;
+}
+
+struct SoxrHq {
+  template <class Source, class Out, class Finish>
+  ConvResult operator()(Source& source, std::uint32_t rate, engine_io::FrameProgress& progress, Out& out,
+                        Finish& finish) const {
+    if (!HqTakes(rate)) return convUnknownCodec;
+    return ResampleHq(source, rate, progress, out, finish);
+  }
+};
+
+Chain ToDeviceChain(SourceStage source, int hq, int normalize) {
+  return Chain{.source = source, .rate = hq ? RateStage::Hq : RateStage::Standard, .normalize = normalize != 0};
+}
+
+DeviceFormat DeviceOf(int device) { return device == dfMB17X ? dfMB17X : dfTR62XX; }
+
+// A 16-bit recording's sample as the browser decoded it. Chromium scales
+// positive values by 1/32767 and negative ones by 1/32768; a browser that
+// scales both by 1/32768 gives the whole number at once. Only 1.0 is both,
+// and is 32767 either way.
+inline std::int16_t WholeSixteen(float v) {
+  double whole = static_cast<double>(v) * 32768.0;
+  if (whole != std::floor(whole)) whole = std::nearbyint(static_cast<double>(v) * 32767.0);
+  return static_cast<std::int16_t>(whole < -32768.0 ? -32768.0 : whole > 32767.0 ? 32767.0 : whole);
+}
+
+// The browser's decoded channels as the chain's source: planar floats at
+// full scale 1, mixed by the rule every source follows. A recording of
+// 16-bit samples gives them back as the whole numbers they were, and so the
+// same values as the same samples in a WAV file.
+class PlanarSource {
+ public:
+  using Value = double;
+
+  PlanarSource(const float* samples, int channels, std::uint32_t frames, bool wholeSixteen)
+      : samples_(samples), channels_(channels), frames_(frames), wholeSixteen_(wholeSixteen) {}
+
+  int Read(double* values) {
+    const std::uint32_t count = frames_ - at_ < kBlockFrames ? frames_ - at_ : kBlockFrames;
+    const float* first = samples_ + at_;
+    const std::size_t plane = frames_;
+    if (wholeSixteen_) {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        values[i] = MixChannels<double>(channels_, [&](int c) -> double { return SampleLevel(WholeSixteen(first[c * plane + i])); });
+      }
+    } else {
+      for (std::uint32_t i = 0; i < count; ++i) {
+        values[i] = MixChannels<double>(channels_, [&](int c) { return SampleLevel(first[c * plane + i]); });
+      }
+    }
+    at_ += count;
+    return static_cast<int>(count);
+  }
+  std::uint32_t Unread() const { return frames_ - at_; }
+  ConvResult Result() const { return convOk; }
+
+ private:
+  const float* samples_;
+  int channels_;
+  std::uint32_t frames_;
+  bool wholeSixteen_;
+  std::uint32_t at_ = 0;
+};
+
+static_assert(FrameSource<PlanarSource, double>);
+
+class PlanarInput {
+ public:
+  PlanarInput(const float* samples, int channels, std::uint32_t frames, std::uint32_t rate, bool wholeSixteen)
+      : samples_(samples), channels_(channels), frames_(frames), rate_(rate), wholeSixteen_(wholeSixteen) {}
+
+  ConvResult Open() {
+    source_.emplace(samples_, channels_, frames_, wholeSixteen_);
+    return convOk;
+  }
+  PlanarSource& Source() { return *source_; }
+  std::uint32_t Rate() const { return rate_; }
+  std::uint32_t FrameCount() const { return frames_; }
+  std::uint32_t TotalSeconds() const { return frames_ / rate_; }
+
+ private:
+  const float* samples_;
+  int channels_;
+  std::uint32_t frames_;
+  std::uint32_t rate_;
+  bool wholeSixteen_;
+  std::optional<PlanarSource> source_;
+};
+
 }  // namespace
 
 extern "C" {
 
-// Converts `size` bytes at `input` as ConvertFile does (toWav != 0: device
-// file to WAV; device 0: TR62XX, 1: MB17X) and returns its ConvResult. The
-// output stays readable through msgwav_output and msgwav_output_size until
-// the next conversion or msgwav_release; on failure it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(const std::uint8_t* input, size_t size, int toWav,
-                                        int device) {
-  ReleaseOutput();
-  // fmemopen refuses an empty buffer; an empty file reads as one with no bytes.
-  static char empty;
-  FILE* in = size ? fmemopen(const_cast<std::uint8_t*>(input), size, "rb")
-                  : fmemopen(&empty, 1, "w+b");
+// What the window's WAV reader says of the page's file of `size` bytes: 0
+// when it reads it (the engine then converts it as msgwav does), otherwise
+// the ConvResult it refuses it with.
+EMSCRIPTEN_KEEPALIVE int msgwav_check_wav(double size) {
+  Input input{size};
+  FILE* in = OpenInput(input);
   if (!in) return convReadError;
-  char* bytes = nullptr;
-  size_t count = 0;
-  FILE* out = open_memstream(&bytes, &count);
-  ProgressLog progress;
-  FILE* log = fopencookie(&progress, "w", {nullptr, WriteLog, nullptr, nullptr});
-  if (!out || !log) {
-    std::fclose(in);
-    if (out) std::fclose(out);
-    if (log) std::fclose(log);
-    std::free(bytes);
-    return convWriteError;
-  }
-  int result = ConvertFile(in, out, toWav, device, log);
-  std::fclose(log);
+  int result = CheckWavFile(in);
   std::fclose(in);
-  if (std::fclose(out) != 0 && result == convOk) result = convWriteError;
-  if (result == convOk) {
-    gOutput = bytes;
-    gOutputSize = count;
-  } else {
-    std::free(bytes);
-  }
   return result;
+}
+
+// Converts the page's file of `size` bytes: with toWav a device file
+// (device 0: TR62XX, 1: MB17X) to the window's WAV file, otherwise a WAV file that the
+// window's reader reads to the device's file, through libsoxr where `hq`
+// asks, at -1 dBFS where `normalize` asks. Returns the ConvResult. The output
+// stays readable through msgwav_output and msgwav_output_size until the next
+// conversion or msgwav_release; on failure it is empty.
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int hq, int normalize) {
+  ReleaseOutput();
+  Streams streams(size);
+  if (!streams.Open()) return convWriteError;
+  if (!toWav && hq) {
+    engine_io::Log log(streams.Log());
+    WavInput in(streams.In());
+    return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device),
+                                        ToDeviceChain(SourceStage::WavReader, hq, normalize), SoxrHq{}, log));
+  }
+  Conversion conversion;
+  conversion.direction = toWav ? Direction::FromDevice : Direction::ToDevice;
+  conversion.device = DeviceOf(device);
+  conversion.settings.normalize = !toWav && normalize;
+  return streams.Keep(ConvertFile(streams.In(), streams.Out(), conversion, streams.Log()));
+}
+
+// Converts a recording the browser decoded to the device's file: `channels`
+// planes of `frames` floats each, one after the other from `samples`, at
+// `rate` Hz; `wholeSixteen` where its header states 16-bit whole-number
+// samples; the rest as msgwav_convert.
+EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channels, std::uint32_t frames,
+                                                std::uint32_t rate, int wholeSixteen, int device, int hq,
+                                                int normalize) {
+  ReleaseOutput();
+  if (channels < 1 || rate == 0) return convDamaged;
+  Streams streams(0);
+  if (!streams.Open()) return convWriteError;
+  engine_io::Log log(streams.Log());
+  PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
+  return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device),
+                                      ToDeviceChain(SourceStage::Decoder, hq, normalize), SoxrHq{}, log));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* msgwav_output() { return gOutput; }
@@ -105,26 +320,13 @@ EMSCRIPTEN_KEEPALIVE size_t msgwav_output_size() { return gOutputSize; }
 
 EMSCRIPTEN_KEEPALIVE void msgwav_release() { ReleaseOutput(); }
 
-// Room for an input, from the page; free it with msgwav_free.
+// Room for a recording's samples, from the page; free it with msgwav_free.
 EMSCRIPTEN_KEEPALIVE void* msgwav_alloc(size_t size) { return std::malloc(size ? size : 1); }
 
 EMSCRIPTEN_KEEPALIVE void msgwav_free(void* p) { std::free(p); }
 
 // 1 when the high-quality rate converter can be set up as the command line's
-// --hq sets it up (44.1 kHz to the devices' rate, doubles); 0 otherwise.
-EMSCRIPTEN_KEEPALIVE int msgwav_hq_ready() {
-  soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
-  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0);
-  soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-  soxr_error_t error = nullptr;
-  soxr_t soxr = soxr_create(44100, kDeviceRate, 1, &error, &io, &quality, &runtime);
-  if (!soxr) return 0;
-  double in[64] = {};
-  double out[64];
-  size_t used = 0, made = 0;
-  error = soxr_process(soxr, in, 64, &used, out, 64, &made);
-  soxr_delete(soxr);
-  return error ? 0 : 1;
-}
+// --hq sets it up; 0 otherwise.
+EMSCRIPTEN_KEEPALIVE int msgwav_hq_ready() { return HqTakes(44100) ? 1 : 0; }
 
 }  // extern "C"

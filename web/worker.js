@@ -6,53 +6,97 @@
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {
   let jobId = 0;
-  const engine = MsgwavModule({
-    onProgress: (percent) => self.postMessage({ id: jobId, percent }),
-  });
-  engine.then(
-    (m) => {
-      let hq = false;
-      try {
-        hq = m._msgwav_hq_ready() === 1;
-      } catch {
-        // The standard conversions need no libsoxr; the page says hq: false.
+  // The file being converted, read a window at a time: a read of the
+  // browser's file costs the same for a few bytes as for megabytes.
+  const WINDOW_BYTES = 1 << 24;
+  const input = { blob: null, start: 0, window: new Uint8Array(0) };
+  let module = null;
+  const readInput = (at, into, size) => {
+    try {
+      if (at < input.start || at + size > input.start + input.window.length) {
+        const end = Math.min(input.blob.size, at + Math.max(size, WINDOW_BYTES));
+        input.window = new Uint8Array(new FileReaderSync().readAsArrayBuffer(input.blob.slice(at, end)));
+        input.start = at;
       }
-      self.postMessage({ ready: true, hq });
-    },
+      const part = input.window.subarray(at - input.start, at - input.start + size);
+      module.HEAPU8.set(part, into >>> 0);
+      return part.length;
+    } catch {
+      return -1;  // the file is gone or unreadable: the engine's read error
+    }
+  };
+  const start = () => MsgwavModule({
+    onProgress: (percent) => self.postMessage({ id: jobId, percent }),
+    readInput,
+  }).then((m) => {
+    module = m;
+    return m;
+  });
+  let engine = start();
+  engine.then(
+    (m) => self.postMessage({ ready: true, hq: m._msgwav_hq_ready() === 1 }),
     (error) => self.postMessage({ failed: String(error) }),
   );
 
   // Memory beyond 2 GiB reads as negative through a signed 32-bit return.
   const address = (value) => value >>> 0;
 
-  // One job: {id, bytes: ArrayBuffer, toWav, device}; the answer {id, result,
-  // bytes}, with the output only when the result is 0 (success).
-  function convert(m, job) {
-    const input = new Uint8Array(job.bytes);
-    const at = address(m._msgwav_alloc(input.length));
-    if (at === 0) return { result: 102, bytes: null };  // no room: the file could not be read in
-    m.HEAPU8.set(input, at);
-    jobId = job.id;
-    const result = m._msgwav_convert(at, input.length, job.toWav, job.device);
-    m._msgwav_free(at);
+  // The last conversion's output, copied out of the engine's memory.
+  function output(m, result) {
     let bytes = null;
     if (result === 0) {
-      const start = address(m._msgwav_output());
-      bytes = m.HEAPU8.slice(start, start + address(m._msgwav_output_size())).buffer;
+      const at = address(m._msgwav_output());
+      bytes = m.HEAPU8.slice(at, at + address(m._msgwav_output_size())).buffer;
     }
     m._msgwav_release();
     return { result, bytes };
   }
 
-  // A failure of the engine itself is answered too: a rejection inside a
-  // worker would reach no one, and the page would wait for ever.
+  // {file: a Blob, toWav, device, hq, normalize, check}: a file. With
+  // `check`, a file that the window's WAV reader refuses comes back
+  // unconverted, as {refused: its ConvResult}, for the browser to decode.
+  function convertFile(m, job) {
+    Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
+    try {
+      if (job.check) {
+        const refused = m._msgwav_check_wav(job.file.size);
+        if (refused === 102) return { result: refused, bytes: null };  // unreadable: so it stays
+        if (refused !== 0) return { refused };
+      }
+      const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
+        job.normalize ? 1 : 0);
+      return output(m, result);
+    } finally {
+      Object.assign(input, { blob: null, window: new Uint8Array(0) });
+    }
+  }
+
+  // {planes: [ArrayBuffer of floats], rate, whole16, device, hq, normalize}: a
+  // recording's channels, decoded by the browser or taken from the microphone.
+  function convertSamples(m, job) {
+    const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
+    const at = address(m._msgwav_alloc(job.planes.length * frames * 4));
+    if (at === 0) return { result: 102, bytes: null };
+    job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
+    const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.whole16 ? 1 : 0,
+      job.device, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+    m._msgwav_free(at);
+    return output(m, result);
+  }
+
+  // A failure of the engine itself is answered too (a rejection inside a
+  // worker would reach no one, and the page would wait for ever), and the
+  // engine is started afresh for the next job: an aborted one runs no more.
   self.onmessage = async (event) => {
     const job = event.data;
     let answer;
     try {
-      answer = convert(await engine, job);
+      const m = await engine;
+      jobId = job.id;
+      answer = job.planes ? convertSamples(m, job) : convertFile(m, job);
     } catch (error) {
       self.postMessage({ id: job.id, error: String(error) });
+      engine = start();
       return;
     }
     self.postMessage({ id: job.id, ...answer }, answer.bytes ? [answer.bytes] : []);

@@ -10,13 +10,15 @@ const t = require('./support');
 
 const OK = 'Преобразование выполнено.';
 
-// Every kind of WAV file the window takes, with names that exercise the
+// The engine's recorded corpus as the window takes it: every rate it keeps
+// digests for, 8- and 16-bit, mono and stereo; names that exercise the
 // proposal: cut to 12 characters, blanks and "?" made "_" for a device.
+const RATES = [4000, 7999, 8000, 8001, 11025, 16000, 22050, 32000, 44100, 48000, 96000, 192000];
 const wavFiles = {};
-for (const rate of [8000, 11025, 22050, 44100]) {
+for (const rate of RATES) {
   for (const bits of [8, 16]) {
     for (const channels of [1, 2]) {
-      const frames = Math.round(rate * 0.31) + bits + channels;
+      const frames = Math.round(rate / 3) + 7 + bits + channels;
       wavFiles[`w${rate}_${bits}_${channels}.wav`] = t.makeWav({ rate, bits, channels, frames, seed: rate + bits + channels });
     }
   }
@@ -50,6 +52,7 @@ const damagedWav = (() => {
     'float.wav': float,
     'cut.wav': good.subarray(0, 30),
     'short data.wav': good.subarray(0, 200),
+    'not really.mp3': Buffer.concat([Buffer.from('ID3\x03\x00\x00\x00\x00\x00\x10', 'latin1'), Buffer.alloc(400, 0x55)]),
   };
 })();
 
@@ -73,50 +76,75 @@ function assertQuiet(watch) {
   assert.deepEqual(watch.problems, []);
 }
 
-for (const [origin, url] of [['http', () => server.url], ['file', () => t.pageUrls(server)[1][1]]]) {
-  describe(`opened over ${origin}`, () => {
-    test('each conversion gives the native bytes and names', async () => {
-      const { context, page, watch } = await t.openPage(browser, url());
-      for (const [mode, from, to, files] of conversions) {
-        const inputs = t.writeFiles(files);
-        const expected = await t.convertNatively(inputs, from, to);
-        assert.deepEqual(expected.messages, [], `native ${mode}`);
-        const got = await t.convertInPage(page, watch, mode, inputs);
-        assert.deepEqual(got.messages, inputs.map(() => OK), mode);
-        assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort(), mode);
-        for (const [name, bytes] of Object.entries(expected.outputs)) {
-          assert.ok(got.outputs[name].equals(bytes), `${mode}: ${name} differs from the native output`);
-        }
-      }
-      assertQuiet(watch);
-      // Only the page's own files, all before it had loaded.
-      const base = url().replace(/index\.html$/, '');
-      for (const request of watch.requests) {
-        assert.ok(request.startsWith(base) || /^(blob|data):/.test(request), request);
-      }
-      await context.close();
-    });
-
-    test('damaged or foreign input gets the window\'s message; the page goes on', async () => {
-      const { context, page, watch } = await t.openPage(browser, url());
-      const inputs = t.writeFiles(damagedWav);
-      for (const [mode, to] of [['WAV > TR62XX', 'tr'], ['WAV > MB17X', 'mb']]) {
-        const expected = await t.convertNatively(inputs, 'wav', to);
-        assert.equal(expected.messages.length, inputs.length);
-        const got = await t.convertInPage(page, watch, mode, inputs);
-        assert.deepEqual(got.messages, expected.messages, mode);
-        assert.deepEqual(got.outputs, {});
-      }
-      const good = t.writeFiles({ 'good.wav': t.makeWav({ rate: 11025, bits: 8, channels: 1, frames: 900 }) });
-      const expected = await t.convertNatively(good, 'wav', 'tr');
-      const got = await t.convertInPage(page, watch, 'WAV > TR62XX', good);
-      assert.deepEqual(got.messages, [OK]);
-      assert.ok(got.outputs['good.tr'].equals(expected.outputs['good.tr']));
-      assertQuiet(watch);
-      await context.close();
-    });
-  });
+// Only the page's own files, all before it had loaded.
+function assertOwnRequests(watch, url) {
+  const base = url.replace(/index\.html$/, '');
+  for (const request of watch.requests) {
+    assert.ok(request.startsWith(base) || /^(blob|data):/.test(request), request);
+  }
 }
+
+test('each conversion of the corpus gives the native bytes and names', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  for (const [mode, from, to, files] of conversions) {
+    const inputs = t.writeFiles(files);
+    const expected = await t.convertNatively(inputs, from, to);
+    assert.deepEqual(expected.messages, [], `native ${mode}`);
+    const got = await t.convertInPage(page, watch, mode, inputs);
+    assert.deepEqual(got.messages, inputs.map(() => OK), mode);
+    assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort(), mode);
+    for (const [name, bytes] of Object.entries(expected.outputs)) {
+      assert.ok(got.outputs[name].equals(bytes), `${mode}: ${name} differs from the native output`);
+    }
+  }
+  assertQuiet(watch);
+  assertOwnRequests(watch, server.url);
+  await context.close();
+});
+
+test('damaged or foreign input gets the window\'s message; the page goes on', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const inputs = t.writeFiles(damagedWav);
+  for (const [mode, to] of [['WAV > TR62XX', 'tr'], ['WAV > MB17X', 'mb']]) {
+    const expected = await t.convertNatively(inputs, 'wav', to);
+    assert.equal(expected.messages.length, inputs.length);
+    const got = await t.convertInPage(page, watch, mode, inputs);
+    assert.deepEqual(got.messages, expected.messages, mode);
+    assert.deepEqual(got.outputs, {});
+  }
+  const good = t.writeFiles({ 'good.wav': t.makeWav({ rate: 11025, bits: 8, channels: 1, frames: 900 }) });
+  const expected = await t.convertNatively(good, 'wav', 'tr');
+  const got = await t.convertInPage(page, watch, 'WAV > TR62XX', good);
+  assert.deepEqual(got.messages, [OK]);
+  assert.ok(got.outputs['good.tr'].equals(expected.outputs['good.tr']));
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('opened from disk, it converts each way, a recording the browser decodes, and a damaged file', async () => {
+  const url = t.pageUrls(server)[1][1];
+  const { context, page, watch } = await t.openPage(browser, url);
+  const [wav, , , device] = t.writeFiles({
+    'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],
+    'text.wav': damagedWav['text.wav'],
+    'w44100_16_2.wav': wavFiles['w44100_16_2.wav'],
+    'Сообщение номер 12.tr': deviceFiles('tr')['Сообщение номер 12.tr'],
+  });
+  const flac = await t.encodeWith(path.join(path.dirname(wav), 'w44100_16_2.wav'), 'stereo.flac', ['-c:a', 'flac']);
+  const towards = [wav, path.join(path.dirname(wav), 'text.wav'), flac];
+  const expected = await t.convertNatively(towards, 'wav', 'mb', { flags: [] });
+  const got = await t.convertInPage(page, watch, 'WAV > MB17X', towards, { atOnce: true });
+  assert.deepEqual(got.messages, [OK, 'Файл text.wav не является файлом WAV.', OK]);
+  assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort());
+  for (const [name, bytes] of Object.entries(expected.outputs)) assert.ok(got.outputs[name].equals(bytes), name);
+  const back = await t.convertNatively([device], 'tr', 'wav');
+  const gotBack = await t.convertInPage(page, watch, 'TR62XX > WAV', [device], { atOnce: true });
+  assert.deepEqual(Object.keys(gotBack.outputs), Object.keys(back.outputs));
+  for (const [name, bytes] of Object.entries(back.outputs)) assert.ok(gotBack.outputs[name].equals(bytes), name);
+  assertQuiet(watch);
+  assertOwnRequests(watch, url);
+  await context.close();
+});
 
 test('a file gone before it is converted gets the window\'s read error', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
@@ -167,12 +195,15 @@ test('the keyboard alone converts a file, with the focus always in sight', async
   const chooser = page.waitForEvent('filechooser');
   await page.keyboard.press('Space');
   await (await chooser).setFiles(input);
-  assert.equal(await page.locator('#outputs li').textContent(), 'key.mb → key.wav');
+  assert.equal(await page.locator('#outputs li > span').textContent(), 'key.mb → key.wav');
 
+  await page.keyboard.press('Tab');  // the chosen file's "Прослушать"
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Прослушать key.mb');
+  assert.ok(await focusVisible());
   await page.keyboard.press('Tab');  // "Преобразовать"
   assert.equal(await page.evaluate(() => document.activeElement.id), 'convert');
   assert.ok(await focusVisible());
-  const got = await t.pressConvert(page, watch, 1, () => page.keyboard.press('Enter'));
+  const got = await t.pressConvert(page, watch, 1, { press: () => page.keyboard.press('Enter') });
   assert.deepEqual(got.messages, [OK]);
   assert.ok(got.outputs['key.wav'].equals(expected.outputs['key.wav']));
   assert.equal(await page.locator('#status').textContent(), OK);
@@ -184,8 +215,13 @@ test('every control is labelled', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   await page.locator('#input').setInputFiles(t.writeFiles({ 'x.wav': wavFiles['w8000_16_1.wav'] }));
   await t.pressConvert(page, watch, 1);
-  const unnamed = await page.evaluate(() => Array.from(document.querySelectorAll('input, button, progress, a, select'))
-    .filter((e) => !(e.labels && Array.from(e.labels).some((l) => l.textContent.trim())) && !e.textContent.trim())
+  const unnamed = await page.evaluate(() => Array.from(document.querySelectorAll('input, button, progress, meter, audio, a, select'))
+    .filter((e) => {
+      const labelled = e.labels && Array.from(e.labels).some((l) => l.textContent.trim());
+      const named = (e.getAttribute('aria-labelledby') || '').split(' ').filter(Boolean)
+        .some((id) => document.getElementById(id)?.textContent.trim());
+      return !labelled && !named && !e.textContent.trim();
+    })
     .map((e) => e.outerHTML));
   assert.deepEqual(unnamed, []);
   assertQuiet(watch);
@@ -212,7 +248,7 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
   ];
   for (const [name, mode, output] of cases) {
     assert.equal(await drop(name), mode, name);
-    assert.equal(await page.locator('#outputs li').textContent(), `${name} → ${output}`);
+    assert.equal(await page.locator('#outputs li > span').textContent(), `${name} → ${output}`);
   }
   assertQuiet(watch);
   await context.close();
@@ -237,7 +273,7 @@ test('a long file shows its progress', async () => {
 test('screenshots at a phone\'s and a desktop\'s size', async () => {
   fs.mkdirSync(t.screenshots, { recursive: true });
   for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1280, height: 800 }]]) {
-    const { context, page, watch } = await t.openPage(browser, server.url, viewport);
+    const { context, page, watch } = await t.openPage(browser, server.url, { viewport });
     await page.screenshot({ path: path.join(t.screenshots, `${name}-start.png`), fullPage: true });
     const inputs = t.writeFiles({
       'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],
@@ -252,13 +288,4 @@ test('screenshots at a phone\'s and a desktop\'s size', async () => {
     assertQuiet(watch);
     await context.close();
   }
-});
-
-test('the high-quality rate converter links and runs in the engine', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
-  // The worker says so once its engine is ready.
-  const hq = await page.evaluate(async () => (await engine.ready).hq);
-  assert.equal(hq, true);
-  assertQuiet(watch);
-  await context.close();
 });

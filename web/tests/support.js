@@ -29,9 +29,9 @@ function noise(seed) {
   };
 }
 
-// A PCM WAV file: two tones and noise, loud enough to saturate now and then,
-// each channel different. extraChunk puts an odd-sized chunk before "data".
-function makeWav({ rate, bits, channels, frames, seed = 1, extraChunk = false }) {
+// A PCM WAV file: two tones and noise, loud enough to saturate now and then
+// (`gain` scales it), each channel different. extraChunk puts an odd-sized chunk before "data".
+function makeWav({ rate, bits, channels, frames, seed = 1, extraChunk = false, gain = 1 }) {
   const random = noise(seed);
   const bytesPerSample = bits / 8;
   const data = Buffer.alloc(frames * channels * bytesPerSample);
@@ -39,8 +39,8 @@ function makeWav({ rate, bits, channels, frames, seed = 1, extraChunk = false })
   for (let i = 0; i < frames; ++i) {
     const t = i / rate;
     for (let c = 0; c < channels; ++c) {
-      const v = 21000 * Math.sin(2 * Math.PI * (440 + 300 * c) * t) +
-        12000 * Math.sin(2 * Math.PI * 3100 * t + c) + 6000 * (random() - 0.5);
+      const v = gain * (21000 * Math.sin(2 * Math.PI * (440 + 300 * c) * t) +
+        12000 * Math.sin(2 * Math.PI * 3100 * t + c) + 6000 * (random() - 0.5));
       const s = Math.max(-32768, Math.min(32767, Math.round(v)));
       if (bits === 16) {
         data.writeInt16LE(s, at);
@@ -98,12 +98,16 @@ function writeFiles(files) {
 // ---- The native command line.
 
 // Converts the inputs as `msgwav --strict --to KIND -d DIR` does: the window's
-// conversions and names. Returns {outputs: {name: bytes}, messages: [...]}.
-async function convertNatively(inputs, from, to) {
+// conversions and names; `flags` in place of --strict (--hq, --normalize)
+// for what the window does not do, `language` for the messages' language.
+// Returns {outputs: {name: bytes}, messages: [...]}.
+async function convertNatively(inputs, from, to, { flags = ['--strict'], language = 'ru_RU.UTF-8' } = {}) {
   const dir = tempDir('msgwav-web-native-');
   let stderr = '';
+  const env = { ...process.env, LC_ALL: language };
+  const kind = from === 'any' ? [] : ['--from', from];
   try {
-    await promisify(execFile)(native, ['--strict', '-q', '-j', '1', '--from', from, '--to', to, '-d', dir, ...inputs]);
+    await promisify(execFile)(native, [...flags, '-q', '-j', '1', ...kind, '--to', to, '-d', dir, ...inputs], { env });
   } catch (error) {
     if (error.code !== 1) throw error;
     stderr = error.stderr;
@@ -112,6 +116,53 @@ async function convertNatively(inputs, from, to) {
   for (const name of fs.readdirSync(dir)) outputs[name] = fs.readFileSync(path.join(dir, name));
   const messages = stderr.split('\n').filter(Boolean).map((line) => line.replace(/^msgwav: /, ''));
   return { outputs, messages };
+}
+
+// Another recording made of a WAV file by the machine's ffmpeg.
+async function encodeWith(wavFile, name, args) {
+  const file = path.join(path.dirname(wavFile), name);
+  await promisify(execFile)('ffmpeg', ['-v', 'error', '-y', '-i', wavFile, ...args, file]);
+  return file;
+}
+
+// The 16-bit samples of a device file, as the native msgwav decodes it.
+async function deviceSamples(bytes, extension) {
+  const dir = tempDir('msgwav-web-samples-');
+  const input = path.join(dir, `m.${extension}`);
+  fs.writeFileSync(input, bytes);
+  await promisify(execFile)(native, ['-q', input, path.join(dir, 'm.wav')]);
+  const wav = fs.readFileSync(path.join(dir, 'm.wav'));
+  return new Int16Array(wav.buffer.slice(wav.byteOffset + 44, wav.byteOffset + wav.length));
+}
+
+// How closely `got` follows `expected`: the shift of `got` (0 to maxShift
+// samples, or any when `loop`: `expected` then repeats) with the best
+// correlation, the ratio of their levels, and the signal-to-noise ratio in
+// dB at that shift.
+function closeness(expected, got, { maxShift = 0, loop = false } = {}) {
+  const at = (i, shift) => (loop ? expected[(i + shift) % expected.length] : expected[i + shift]);
+  const span = loop ? got.length : Math.min(got.length, expected.length - maxShift);
+  const shifts = loop ? expected.length : maxShift + 1;
+  let best = { shift: 0, correlation: -2 };
+  for (let shift = 0; shift < shifts; ++shift) {
+    let ab = 0, aa = 0, bb = 0;
+    for (let i = 0; i < span; ++i) {
+      const a = at(i, shift);
+      const b = got[i];
+      ab += a * b;
+      aa += a * a;
+      bb += b * b;
+    }
+    const correlation = ab / Math.sqrt(aa * bb || 1);
+    if (correlation > best.correlation) best = { shift, correlation, level: Math.sqrt(bb / (aa || 1)) };
+  }
+  let signal = 0, noise = 0;
+  for (let i = 0; i < span; ++i) {
+    const a = at(i, best.shift);
+    signal += a * a;
+    noise += (a - got[i]) ** 2;
+  }
+  return { ...best, snr: noise ? 10 * Math.log10(signal / noise) : Infinity };
 }
 
 // ---- Where the page is opened from.
@@ -139,18 +190,23 @@ function serve(dir) {
 
 // Debian's Chromium, with a profile of its own (playwright gives each launch
 // a fresh user-data-dir), reaching for nothing beyond what the page asks.
-function launch() {
+// With `microphone`, a WAV file, Chromium's fake capture device plays it
+// over and over as the microphone.
+function launch({ microphone } = {}) {
+  const fakeMicrophone = microphone
+    ? ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream', `--use-file-for-fake-audio-capture=${microphone}`]
+    : [];
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', ...fakeMicrophone],
   });
 }
 
 // Opens the page in a new context and records what it asks for and says.
 // `problems` gathers console errors, page errors and requests after load.
-async function openPage(browser, url, viewport = { width: 1280, height: 800 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+async function openPage(browser, url, { viewport = { width: 1280, height: 800 }, locale = 'ru-RU', permissions = [] } = {}) {
+  const context = await browser.newContext({ viewport, locale, permissions, acceptDownloads: true });
   const page = await context.newPage();
   const watch = { requests: [], problems: [], loaded: false, downloads: [] };
   context.on('request', (request) => {
@@ -173,22 +229,33 @@ async function openPage(browser, url, viewport = { width: 1280, height: 800 }) {
 }
 
 // Chooses files through the page's file input and presses "Преобразовать";
-// returns the page's messages and the downloads as {name: bytes}.
-async function convertInPage(page, watch, mode, files) {
+// returns the page's messages and the outputs as {name: bytes}: downloaded
+// at once where `atOnce`, otherwise saved through each result's link (no
+// more than ten: headless Chromium refuses a page's eleventh such download).
+async function convertInPage(page, watch, mode, files, { atOnce = true } = {}) {
   await page.getByRole('radio', { name: mode, exact: true }).check();
   await page.locator('#input').setInputFiles(files);
-  return pressConvert(page, watch, files.length);
+  return pressConvert(page, watch, files.length, { atOnce });
 }
 
-async function pressConvert(page, watch, count, press = () => page.getByRole('button', { name: 'Преобразовать' }).click()) {
+async function pressConvert(page, watch, count, { atOnce = true, press = () => page.locator('#convert').click() } = {}) {
+  await page.locator('#download-at-once').setChecked(atOnce);
   watch.downloads.length = 0;
   const runs = Number(await page.locator('#results').getAttribute('data-runs'));
   await press();
   await page.waitForFunction((n) => Number(document.getElementById('results').dataset.runs) === n, runs + 1);
   const messages = await page.locator('#messages li > span').allTextContents();
   if (messages.length !== count) throw new Error(`${messages.length} messages for ${count} files`);
-  const successes = messages.filter((m) => m === 'Преобразование выполнено.').length;
-  await waitFor(() => watch.downloads.length === successes);
+  const links = page.locator('#messages a[download]');
+  const saved = await links.count();
+  if (atOnce) {
+    await waitFor(() => watch.downloads.length === saved);
+  } else {
+    for (let i = 0; i < saved; ++i) {
+      await links.nth(i).click();
+      await waitFor(() => watch.downloads.length === i + 1);
+    }
+  }
   const outputs = {};
   for (const download of watch.downloads) {
     outputs[download.suggestedFilename()] = fs.readFileSync(await download.path());
@@ -212,6 +279,6 @@ function pageUrls(server) {
 }
 
 module.exports = {
-  site, native, screenshots, makeWav, makeDeviceFile, writeFiles, convertNatively, serve, launch,
-  openPage, convertInPage, pressConvert, pageUrls, tempDir,
+  site, native, screenshots, makeWav, makeDeviceFile, writeFiles, convertNatively, encodeWith, deviceSamples,
+  closeness, serve, launch, openPage, convertInPage, pressConvert, pageUrls, tempDir, waitFor,
 };

@@ -1,0 +1,196 @@
+'use strict';
+
+// What the page does beyond the window's four conversions, in Debian's
+// Chromium: --hq and --normalize, recordings that the browser decodes, the
+// microphone, listening, and the user's language.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, test } = require('node:test');
+const t = require('./support');
+
+const OK = 'Преобразование выполнено.';
+
+let browser;
+let server;
+
+before(async () => {
+  browser = await t.launch();
+  server = await t.serve(t.site);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const assertQuiet = (watch) => assert.deepEqual(watch.problems, []);
+
+// Checks the page's options as asked, converts, and returns what the page gave.
+async function convertWith(page, watch, mode, inputs, { hq = false, normalize = false } = {}) {
+  await page.getByRole('radio', { name: mode, exact: true }).check();
+  await page.locator('#hq').setChecked(hq);
+  await page.locator('#normalize').setChecked(normalize);
+  return t.convertInPage(page, watch, mode, inputs);
+}
+
+test('--hq and --normalize give the native bytes, from WAV files and from a FLAC file', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const [first] = t.writeFiles({
+    'hq44100.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 + 11, seed: 21 }),
+    'hq48000.wav': t.makeWav({ rate: 48000, bits: 16, channels: 1, frames: 30011, seed: 22 }),
+    'hq11025.wav': t.makeWav({ rate: 11025, bits: 8, channels: 1, frames: 9001, seed: 23 }),
+    'hq8000.wav': t.makeWav({ rate: 8000, bits: 16, channels: 2, frames: 8001, seed: 24 }),
+    'hq96000.wav': t.makeWav({ rate: 96000, bits: 16, channels: 2, frames: 40001, seed: 25 }),
+    'quiet.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 12000, seed: 26, gain: 0.1 }),
+  });
+  const dir = path.dirname(first);
+  const inputs = fs.readdirSync(dir).map((name) => path.join(dir, name));
+  inputs.push(await t.encodeWith(path.join(dir, 'hq44100.wav'), 'hq flac.flac', ['-c:a', 'flac']));
+  const cases = [
+    ['WAV > MB17X', 'mb', { hq: true }, ['--hq']],
+    ['WAV > TR62XX', 'tr', { normalize: true }, ['--normalize']],
+    ['WAV > TR62XX', 'tr', { hq: true, normalize: true }, ['--hq', '--normalize']],
+  ];
+  for (const [mode, to, options, flags] of cases) {
+    const expected = await t.convertNatively(inputs, 'any', to, { flags });
+    assert.deepEqual(expected.messages, [], flags.join(' '));
+    const got = await convertWith(page, watch, mode, inputs, options);
+    assert.deepEqual(got.messages, inputs.map(() => OK), flags.join(' '));
+    for (const [name, bytes] of Object.entries(expected.outputs)) {
+      assert.ok(got.outputs[name]?.equals(bytes), `${flags.join(' ')}: ${name} differs from the native output`);
+    }
+  }
+  assertQuiet(watch);
+  await context.close();
+});
+
+// Recordings made by ffmpeg of one WAV file: how close the page's device
+// file must come to the native msgwav's of the same recording. The lossless
+// ones give its bytes, and those of the WAV file itself where they hold its
+// very samples ('same').
+const recordings = [
+  ['flac', ['-c:a', 'flac'], 'same'],
+  ['flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0'], 'exact', 'three channels'],
+  ['wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same', 'RF64'],
+  ['mp3', ['-c:a', 'libmp3lame', '-b:a', '96k'], 35],
+  ['ogg', ['-c:a', 'libvorbis', '-q:a', '4'], 35],
+  ['opus', ['-c:a', 'libopus', '-b:a', '48k'], 35],
+  ['m4a', ['-c:a', 'aac', '-b:a', '96k'], 35],
+];
+
+test('other recordings, decoded by the browser, sound as msgwav makes them', async (context_) => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const [wav] = t.writeFiles({ 'voice.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 2, seed: 31 }) });
+  const inputs = [];
+  for (const [extension, args, , what] of recordings) {
+    const name = `rec ${what ? what.split(' ')[0] : extension}.${extension}`;
+    inputs.push(await t.encodeWith(wav, name, args));
+  }
+  for (const [mode, to] of [['WAV > MB17X', 'mb'], ['WAV > TR62XX', 'tr']]) {
+    const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
+    assert.deepEqual(expected.messages, [], 'native');
+    const fromWav = (await t.convertNatively([wav], 'wav', to)).outputs[`voice.${to}`];
+    const got = await convertWith(page, watch, mode, inputs);
+    assert.deepEqual(got.messages, inputs.map(() => OK), mode);
+    for (const [index, [extension, , closeness, what]] of recordings.entries()) {
+      const name = path.basename(inputs[index]).replace(/\.[^.]*$/, `.${to}`).replace(/ /g, '_');
+      const label = `${to}: ${what || extension}`;
+      if (closeness === 'exact' || closeness === 'same') {
+        assert.ok(got.outputs[name].equals(expected.outputs[name]), `${label} differs from the native output`);
+        if (closeness === 'same') assert.ok(got.outputs[name].equals(fromWav), `${label} differs from the WAV file's bytes`);
+        continue;
+      }
+      const native = await t.deviceSamples(expected.outputs[name], to);
+      const ours = await t.deviceSamples(got.outputs[name], to);
+      const near = t.closeness(native, ours, { maxShift: 200 });
+      context_.diagnostic(`${label}: ${ours.length} samples against ${native.length}, shift ${near.shift}, ` +
+        `correlation ${near.correlation.toFixed(6)}, SNR ${near.snr.toFixed(1)} dB`);
+      assert.ok(Math.abs(ours.length - native.length) <= 400, `${label}: ${ours.length} samples against ${native.length}`);
+      assert.ok(near.snr >= closeness, `${label}: SNR ${near.snr.toFixed(1)} dB`);
+    }
+  }
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('a message, a recording and a result can be listened to', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const playing = async (button) => {
+    await page.getByRole('button', { name: button }).click();
+    await page.waitForFunction(() => document.getElementById('player').currentTime > 0.2);
+    return page.locator('#now-playing').textContent();
+  };
+  const [message] = t.writeFiles({ 'message.mb': t.makeDeviceFile(8000, 41) });
+  await page.getByRole('radio', { name: 'MB17X > WAV', exact: true }).check();
+  await page.locator('#input').setInputFiles([message]);
+  assert.equal(await playing('Прослушать message.mb'), 'Звучит: message.mb');
+
+  const [wav] = t.writeFiles({ 'greeting.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 22050, seed: 42 }) });
+  await page.getByRole('radio', { name: 'WAV > TR62XX', exact: true }).check();
+  await page.locator('#input').setInputFiles([wav]);
+  assert.equal(await playing('Прослушать greeting.wav'), 'Звучит: greeting.wav');
+  await t.pressConvert(page, watch, 1, { atOnce: false });
+  assert.equal(await playing('Прослушать greeting.tr'), 'Звучит: greeting.tr');
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('a greeting from the microphone sounds as the same sound converted by msgwav', async (context_) => {
+  const dir = t.tempDir('msgwav-web-microphone-');
+  const sound = path.join(dir, 'microphone.wav');
+  fs.writeFileSync(sound, t.makeWav({ rate: 48000, bits: 16, channels: 1, frames: 48000 * 2, seed: 51 }));
+  const expected = await t.convertNatively([sound], 'wav', 'mb');
+  const microphone = await t.launch({ microphone: sound });
+  try {
+    const { context, page, watch } = await t.openPage(microphone, server.url, { permissions: ['microphone'] });
+    await page.getByRole('button', { name: 'Записать' }).click();
+    await page.waitForFunction(() => parseFloat(document.getElementById('greeting-status').textContent.replace(/[^0-9.]/g, '')) >= 1);
+    assert.ok(await page.locator('#level').evaluate((meter) => meter.value) > 0.5, 'the level shows while recording');
+    fs.mkdirSync(t.screenshots, { recursive: true });
+    await page.locator('#greeting').screenshot({ path: path.join(t.screenshots, 'recording.png') });
+    await page.getByRole('button', { name: 'Остановить' }).click();
+    await page.waitForFunction(() => !document.getElementById('make-mb').disabled);
+    assert.match(await page.locator('#greeting-status').textContent(), /^Записано: \d+\.\d с$/);
+
+    await page.getByRole('button', { name: 'Прослушать Приветствие' }).click();
+    await page.waitForFunction(() => document.getElementById('player').currentTime > 0.2);
+
+    const got = await t.pressConvert(page, watch, 1, { atOnce: true, press: () => page.getByRole('button', { name: 'Сделать файл для MB17X' }).click() });
+    assert.deepEqual(got.messages, [OK]);
+    const native = await t.deviceSamples(expected.outputs['microphone.mb'], 'mb');
+    const ours = await t.deviceSamples(got.outputs['Приветствие.mb'], 'mb');
+    const near = t.closeness(native, ours.subarray(800, 8800), { loop: true });
+    context_.diagnostic(`greeting: ${ours.length} samples, correlation ${near.correlation.toFixed(4)}, ` +
+      `level ${near.level.toFixed(3)} of msgwav's, SNR ${near.snr.toFixed(1)} dB`);
+    assert.ok(near.correlation > 0.98, `correlation ${near.correlation}`);
+    assertQuiet(watch);
+    await context.close();
+  } finally {
+    await microphone.close();
+  }
+});
+
+test('the page speaks English or Russian, as the browser does, from the command line\'s sentences', async () => {
+  // A WAV file cut short: the window's reader takes it, and fails it in the user's language.
+  const [damaged] = t.writeFiles({ 'short data.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 }).subarray(0, 200) });
+  for (const [locale, language, convert, subtitle] of [
+    ['en-GB', 'en_US.UTF-8', 'Convert', 'Voice messages of TR62XX and MB17X devices: from a recording and back'],
+    ['ru-RU', 'ru_RU.UTF-8', 'Преобразовать', 'Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно'],
+  ]) {
+    const { context, page, watch } = await t.openPage(browser, server.url, { locale });
+    assert.equal(await page.locator('html').getAttribute('lang'), locale.slice(0, 2));
+    assert.equal(await page.locator('#convert').textContent(), convert);
+    assert.equal(await page.locator('header p').textContent(), subtitle);
+    // The window's names of its conversions are the same in both.
+    assert.deepEqual(await page.locator('.mode').allTextContents(),
+      [' WAV > TR62XX', ' TR62XX > WAV', ' WAV > MB17X', ' MB17X > WAV']);
+    const expected = await t.convertNatively([damaged], 'any', 'mb', { flags: [], language });
+    const got = await t.convertInPage(page, watch, 'WAV > MB17X', [damaged]);
+    assert.deepEqual(got.messages, expected.messages);
+    fs.mkdirSync(t.screenshots, { recursive: true });
+    await page.screenshot({ path: path.join(t.screenshots, `language-${locale}.png`), fullPage: true });
+    assertQuiet(watch);
+    await context.close();
+  }
+});
