@@ -1,31 +1,49 @@
 #include "media_client.h"
 
+#include <mutex>
+#include <string>
+
 #include "media_module.h"
 
 namespace media_client_system {
-// The module's entry, loaded once; null, with `path` and `why` said, when it cannot be.
-MsgwavMediaConvertFn LoadedEntry(std::string& path, std::string& why);
+// Loads the module and finds its entry; null, with `why` said, when it cannot.
+// `path` is where it looked.
+MsgwavMediaConvertFn LoadEntry(std::string& path, std::string& why);
 }  // namespace media_client_system
 
-bool MediaModuleLoads() {
-  std::string path, why;
-  return media_client_system::LoadedEntry(path, why) != nullptr;
+namespace {
+
+struct Loaded {
+  MsgwavMediaConvertFn entry = nullptr;
+  std::string path;
+  std::string why;
+};
+
+// Once a process: the module stays loaded, and a failure is not tried again.
+const Loaded& Module() {
+  static Loaded loaded;
+  static std::once_flag once;
+  std::call_once(once, [] { loaded.entry = media_client_system::LoadEntry(loaded.path, loaded.why); });
+  return loaded;
 }
+
+}  // namespace
+
+bool MediaModuleLoads() { return Module().entry != nullptr; }
 
 MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
                               std::FILE* log) {
-  std::string path, why;
-  MsgwavMediaConvertFn convert = media_client_system::LoadedEntry(path, why);
-  if (!convert) {
+  const Loaded& module = Module();
+  if (!module.entry) {
     MediaFailure missing;
     missing.code = convReadError;
     missing.reason = MediaReason::ModuleMissing;
-    missing.name = path;
-    missing.detail = why;
+    missing.name = module.path;
+    missing.detail = module.why;
     return missing;
   }
   const MsgwavMediaJob job = ToC(conversion, chain);
   MsgwavMediaFailure failure{};
-  convert(&job, input, output, log, &failure);
+  module.entry(&job, input, output, log, &failure);
   return FromC(failure);
 }

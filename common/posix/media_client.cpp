@@ -2,7 +2,6 @@
 #include <limits.h>
 #include <stdlib.h>
 
-#include <mutex>
 #include <string>
 
 #include "media_module.h"
@@ -22,21 +21,14 @@ std::string ModulePath() {
 
 }  // namespace
 
-MsgwavMediaConvertFn LoadedEntry(std::string& path, std::string& why) {
-  static MsgwavMediaConvertFn entry = nullptr;
-  static std::string modulePath, failure;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    modulePath = ModulePath();
-    void* handle = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle) entry = reinterpret_cast<MsgwavMediaConvertFn>(dlsym(handle, kMsgwavMediaConvertSymbol));
-    if (!entry) {
-      const char* error = dlerror();
-      failure = error ? error : "no entry";
-    }
-  });
-  path = modulePath;
-  why = failure;
+MsgwavMediaConvertFn LoadEntry(std::string& path, std::string& why) {
+  path = ModulePath();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto entry = handle ? reinterpret_cast<MsgwavMediaConvertFn>(dlsym(handle, kMsgwavMediaConvertSymbol)) : nullptr;
+  if (!entry) {
+    const char* error = dlerror();
+    why = error ? error : "no entry";
+  }
   return entry;
 }
 

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 
 #include "media_module.h"
@@ -31,27 +30,17 @@ std::string SystemWords(DWORD error) {
 
 }  // namespace
 
-MsgwavMediaConvertFn LoadedEntry(std::string& path, std::string& why) {
-  static MsgwavMediaConvertFn entry = nullptr;
-  static std::string modulePath, failure;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    const std::wstring wide = ModulePath();
-    modulePath = Narrow(wide);
-    // Only from the program's own folder and the system's: never from the
-    // current directory or PATH, where anyone may have put a DLL of that name.
-    HMODULE module =
-        LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!module) {
-      failure = SystemWords(GetLastError());
-      return;
-    }
-    entry = reinterpret_cast<MsgwavMediaConvertFn>(
-        reinterpret_cast<void*>(GetProcAddress(module, kMsgwavMediaConvertSymbol)));
-    if (!entry) failure = SystemWords(GetLastError());
-  });
-  path = modulePath;
-  why = failure;
+MsgwavMediaConvertFn LoadEntry(std::string& path, std::string& why) {
+  const std::wstring wide = ModulePath();
+  path = Narrow(wide);
+  // Only from the program's own folder and the system's: never from the
+  // current directory or PATH, where anyone may have put a DLL of that name.
+  HMODULE module =
+      LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  auto entry = module ? reinterpret_cast<MsgwavMediaConvertFn>(
+                            reinterpret_cast<void*>(GetProcAddress(module, kMsgwavMediaConvertSymbol)))
+                      : nullptr;
+  if (!entry) why = SystemWords(GetLastError());
   return entry;
 }
 

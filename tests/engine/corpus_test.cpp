@@ -21,12 +21,7 @@
 
 namespace {
 
-struct Entry {
-  const char* name;
-  std::uint64_t digest;
-};
-
-constexpr Entry kRecorded[] = {
+constexpr RecordedDigest kRecorded[] = {
 #include "corpus_digests.inc"
 };
 
@@ -67,18 +62,8 @@ std::map<std::string, std::uint64_t> ConvertCorpus() {
 
 TEST(Corpus, EveryConversionGivesTheRecordedBytes) {
   std::map<std::string, std::uint64_t> digests = ConvertCorpus();
-  if (std::getenv("MSGWAV_PRINT_CORPUS_DIGESTS")) {
-    for (const auto& [name, digest] : digests)
-      std::cout << "{\"" << name << "\", 0x" << std::hex << std::setw(16) << std::setfill('0') << digest
-                << std::dec << "u},\n";
-  }
-  EXPECT_EQ(digests.size(), std::size(kRecorded));
-  for (const Entry& entry : kRecorded) {
-    SCOPED_TRACE(entry.name);
-    auto found = digests.find(entry.name);
-    ASSERT_NE(found, digests.end());
-    EXPECT_EQ(found->second, entry.digest);
-  }
+  if (std::getenv("MSGWAV_PRINT_CORPUS_DIGESTS")) std::cout << DigestTable(digests);
+  EXPECT_EQ(DigestDifferences(digests, kRecorded), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "convert.h"
-#include "scratch_dir.h"
+#include "streams.h"
 #include "test_files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "scratch_dir.h"
+#include "streams.h"
 #include "test_files.h"
 
 namespace {

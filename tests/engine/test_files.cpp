@@ -1,32 +1,6 @@
 #include "test_files.h"
 
 #include <cstring>
-#include <stdexcept>
-
-#include "scratch_dir.h"
-
-std::FILE* StreamOf(const Bytes& bytes) {
-  std::FILE* f = TemporaryStream();
-  if (!f) throw std::runtime_error("tmpfile failed");
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  return f;
-}
-
-Bytes ContentsOf(std::FILE* stream) {
-  std::fflush(stream);
-  std::rewind(stream);
-  Bytes out;
-  std::uint8_t buffer[65536];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;)
-    out.insert(out.end(), buffer, buffer + got);
-  return out;
-}
-
-std::string TextOf(std::FILE* stream) {
-  Bytes b = ContentsOf(stream);
-  return std::string(b.begin(), b.end());
-}
 
 EngineRun Convert(const Bytes& input, Direction direction, DeviceFormat device) {
   std::FILE* in = StreamOf(input);

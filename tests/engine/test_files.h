@@ -1,5 +1,4 @@
-// The engine's tests' streams: temporary files holding WAV images, and a
-// conversion of one in memory.
+// A conversion of bytes by the engine, as the engine's tests make it.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +7,9 @@
 #include <vector>
 
 #include "convert.h"
+#include "streams.h"
 #include "wav_files.h"
 
-// A temporary file holding `bytes`, positioned at its start.
-std::FILE* StreamOf(const Bytes& bytes);
-Bytes ContentsOf(std::FILE* stream);
-std::string TextOf(std::FILE* stream);
 
 struct EngineRun {
   ConvResult result;

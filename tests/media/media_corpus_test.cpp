@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "streams.h"
 #include "convert.h"
 #include "corpus_signal.h"
 #include "encoded_file_sink.h"
@@ -32,21 +32,6 @@ struct Output {
   std::string log;
 };
 
-std::FILE* StreamOf(const Bytes& bytes) {
-  std::FILE* f = TemporaryStream();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::rewind(f);
-  return f;
-}
-
-Bytes BytesOf(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  Bytes bytes;
-  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-  return bytes;
-}
-
 // Through the engine where `chain` is its own, the module's stages otherwise.
 Output Through(const Bytes& input, const Conversion& conversion, const Chain& chain) {
   std::FILE* in = StreamOf(input);
@@ -60,8 +45,8 @@ Output Through(const Bytes& input, const Conversion& conversion, const Chain& ch
   } else {
     o.result = ConvertFile(in, out, conversion, log);
   }
-  o.bytes = BytesOf(out);
-  const Bytes lines = BytesOf(log);
+  o.bytes = ContentsOf(out);
+  const Bytes lines = ContentsOf(log);
   o.log.assign(lines.begin(), lines.end());
   for (std::FILE* f : {in, out, log}) std::fclose(f);
   return o;
@@ -134,17 +119,12 @@ Bytes Flac(const std::vector<std::int16_t>& samples) {
     sink(samples.data(), static_cast<int>(samples.size()));
     EXPECT_EQ(sink.Finish().code, convOk);
   }
-  Bytes bytes = BytesOf(out);
+  Bytes bytes = ContentsOf(out);
   std::fclose(out);
   return bytes;
 }
 
-struct Entry {
-  const char* name;
-  std::uint64_t digest;
-};
-
-constexpr Entry kRecorded[] = {
+constexpr RecordedDigest kRecorded[] = {
 #include "media_corpus_digests.inc"
 };
 
@@ -205,18 +185,8 @@ std::map<std::string, std::uint64_t> ConvertMediaCorpus() {
 
 TEST(MediaCorpus, EveryConversionGivesTheRecordedBytes) {
   std::map<std::string, std::uint64_t> digests = ConvertMediaCorpus();
-  if (std::getenv("MSGWAV_PRINT_CORPUS_DIGESTS")) {
-    for (const auto& [name, digest] : digests)
-      std::cout << "{\"" << name << "\", 0x" << std::hex << std::setw(16) << std::setfill('0') << digest
-                << std::dec << "u},\n";
-  }
-  EXPECT_EQ(digests.size(), std::size(kRecorded));
-  for (const Entry& entry : kRecorded) {
-    SCOPED_TRACE(entry.name);
-    auto found = digests.find(entry.name);
-    ASSERT_NE(found, digests.end());
-    EXPECT_EQ(found->second, entry.digest);
-  }
+  if (std::getenv("MSGWAV_PRINT_CORPUS_DIGESTS")) std::cout << DigestTable(digests);
+  EXPECT_EQ(DigestDifferences(digests, kRecorded), std::vector<std::string>{});
 }
 
 }  // namespace

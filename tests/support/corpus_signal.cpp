@@ -1,6 +1,8 @@
 #include "corpus_signal.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 
 namespace {
 
@@ -50,4 +52,31 @@ std::uint64_t CorpusDigest(const Bytes& bytes, const std::string& text) {
   for (std::uint8_t b : bytes) add(b);
   for (char c : text) add(static_cast<std::uint8_t>(c));
   return hash;
+}
+
+std::string DigestTable(const std::map<std::string, std::uint64_t>& digests) {
+  std::string table;
+  for (const auto& [name, digest] : digests) {
+    char line[160];
+    std::snprintf(line, sizeof line, "{\"%s\", 0x%016" PRIx64 "u},\n", name.c_str(), digest);
+    table += line;
+  }
+  return table;
+}
+
+std::vector<std::string> DigestDifferences(const std::map<std::string, std::uint64_t>& digests,
+                                           std::span<const RecordedDigest> recorded) {
+  std::vector<std::string> differences;
+  std::map<std::string, std::uint64_t> unrecorded = digests;
+  for (const RecordedDigest& entry : recorded) {
+    auto found = digests.find(entry.name);
+    if (found == digests.end()) {
+      differences.push_back(std::string(entry.name) + ": not made");
+    } else if (found->second != entry.digest) {
+      differences.push_back(std::string(entry.name) + ": other bytes");
+    }
+    unrecorded.erase(entry.name);
+  }
+  for (const auto& [name, digest] : unrecorded) differences.push_back(name + ": not recorded");
+  return differences;
 }

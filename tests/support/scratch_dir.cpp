@@ -1,8 +1,5 @@
 #include "scratch_dir.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -61,15 +58,3 @@ std::vector<std::string> ScratchDir::List(const std::string& sub) const {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-#ifdef _WIN32
-std::FILE* TemporaryStream() {
-  wchar_t directory[MAX_PATH + 1];
-  wchar_t name[MAX_PATH + 1];
-  if (!GetTempPathW(MAX_PATH + 1, directory) || !GetTempFileNameW(directory, L"msg", 0, name)) return nullptr;
-  // "D": removed when closed.
-  return _wfopen(name, L"w+bD");
-}
-#else
-std::FILE* TemporaryStream() { return std::tmpfile(); }
-#endif

@@ -3,7 +3,6 @@
 // the test keeps there. Paths are UTF-8, whatever the system.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +29,3 @@ class ScratchDir {
  private:
   std::string path_;
 };
-
-// A new temporary file open for reading and writing in binary mode, removed
-// when it is closed. Windows' own tmpfile makes its files in the root of the
-// current drive, under names that two processes can both take.
-std::FILE* TemporaryStream();
