@@ -128,10 +128,10 @@ enum class Sentence : std::uint8_t {
   PageSubtitle,
   PageNoScript,
   PageModes,
-  PageInputWav,
-  PageInputDevice,   // {0}: the device
-  PageOutputDevice,  // {0}: the device
-  PageOutputWav,
+  InputWavCaption,      // the window's and the page's labels of the two files
+  InputDeviceCaption,   // {0}: the device
+  OutputDeviceCaption,  // {0}: the device
+  OutputWavCaption,
   PageOptions,
   PageHq,
   PageHqHint,

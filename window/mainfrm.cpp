@@ -28,18 +28,27 @@ namespace {
 struct Mode {
   Direction direction;
   DeviceFormat device;
-  const char* inputCaption;
-  const char* outputCaption;
 
   bool ToWav() const { return direction == Direction::FromDevice; }
+  // The labels of the two files, in the window's words.
+  std::string InputCaption() const {
+    const std::string name(Device(device).name);
+    return ToWav() ? Say(Language::Russian, Sentence::InputDeviceCaption, {name})
+                   : Say(Language::Russian, Sentence::InputWavCaption);
+  }
+  std::string OutputCaption() const {
+    const std::string name(Device(device).name);
+    return ToWav() ? Say(Language::Russian, Sentence::OutputWavCaption)
+                   : Say(Language::Russian, Sentence::OutputDeviceCaption, {name});
+  }
 };
 
 // By item index of rg_Mode.
 constexpr Mode kModes[] = {
-    {Direction::ToDevice, dfTR62XX, "Исходный файл WAV:", "Конвертированный файл для TR62XX:"},
-    {Direction::FromDevice, dfTR62XX, "Файл для TR62XX:", "Конвертированный файл WAV:"},
-    {Direction::ToDevice, dfMB17X, "Исходный файл WAV:", "Конвертированный файл для MB17X:"},
-    {Direction::FromDevice, dfMB17X, "Файл для MB17X:", "Конвертированный файл WAV:"},
+    {Direction::ToDevice, dfTR62XX},
+    {Direction::FromDevice, dfTR62XX},
+    {Direction::ToDevice, dfMB17X},
+    {Direction::FromDevice, dfMB17X},
 };
 
 int ModeIndex(Direction direction, DeviceFormat device) {
@@ -153,8 +162,8 @@ void TForm1::rg_ModeClick(TObject* /*Sender*/) {
   if (FToWav == mode.ToWav() && FDevice == mode.device) return;
   FToWav = mode.ToWav();
   FDevice = mode.device;
-  lbl_Infile->SetCaption(mode.inputCaption);
-  lbl_Outfile->SetCaption(mode.outputCaption);
+  lbl_Infile->SetCaption(mode.InputCaption());
+  lbl_Outfile->SetCaption(mode.OutputCaption());
   edt_Infile->SetText("");
   edt_Outfile->SetText("");
 }
