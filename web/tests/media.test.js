@@ -73,10 +73,12 @@ const recordings = [
   ['flac', ['-c:a', 'flac'], 'same'],
   ['flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0'], 'exact', 'three channels'],
   ['wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same', 'RF64'],
+  ['wav', ['-c:a', 'pcm_s24le'], 'same', '24-bit'],
   ['mp3', ['-c:a', 'libmp3lame', '-b:a', '96k'], 35],
   ['ogg', ['-c:a', 'libvorbis', '-q:a', '4'], 35],
   ['opus', ['-c:a', 'libopus', '-b:a', '48k'], 35],
   ['m4a', ['-c:a', 'aac', '-b:a', '96k'], 35],
+  ['m4a', ['-c:a', 'aac', '-b:a', '96k', '-movflags', '+faststart'], 35, 'fast start'],
 ];
 
 test('other recordings, decoded by the browser, sound as msgwav makes them', async (context_) => {
@@ -110,6 +112,32 @@ test('other recordings, decoded by the browser, sound as msgwav makes them', asy
       assert.ok(near.snr >= closeness, `${label}: SNR ${near.snr.toFixed(1)} dB`);
     }
   }
+  assertQuiet(watch);
+  await context.close();
+});
+
+// The browser decodes a file cut short as far as it goes, without a word;
+// the page, as msgwav, finds it shorter than its header states.
+test('a recording cut short is damaged, as msgwav finds it, and nothing is saved', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const [wav] = t.writeFiles({ 'whole.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 4, seed: 33 }) });
+  const cut = [];
+  for (const [extension, args, what] of [
+    ['mp3', ['-c:a', 'libmp3lame']],
+    ['flac', ['-c:a', 'flac']],
+    ['wav', ['-c:a', 'pcm_s24le'], '24-bit'],
+    ['m4a', ['-c:a', 'aac', '-movflags', '+faststart'], 'faststart'],
+  ]) {
+    const whole = fs.readFileSync(await t.encodeWith(wav, `whole ${what || extension}.${extension}`, args));
+    const name = path.join(path.dirname(wav), `cut ${what || extension}.${extension}`);
+    fs.writeFileSync(name, whole.subarray(0, whole.length >> 1));
+    cut.push(name);
+  }
+  const native = await t.convertNatively(cut, 'any', 'mb', { flags: [] });
+  assert.equal(native.messages.length, cut.length, 'msgwav refuses each');
+  const got = await convertWith(page, watch, 'WAV > MB17X', cut);
+  assert.deepEqual(got.messages, cut.map((file) => `Файл ${path.basename(file)} поврежден.`));
+  assert.deepEqual(Object.keys(got.outputs), []);
   assertQuiet(watch);
   await context.close();
 });
