@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "chain.h"
@@ -18,6 +19,7 @@
 #include "sentences.h"
 #include "wav_reader.h"
 #include "output_file.h"
+#include "recordings.h"
 #include "sysutils.h"
 #include "utf8_files.h"
 
@@ -65,15 +67,31 @@ const char* DeviceFilter(DeviceFormat device) {
   return device == dfTR62XX ? kTrFilter : kMbFilter;
 }
 
+// Towards a device: WAV files first, as ever, and with the media module every
+// recording it reads as a second choice.
+std::string WavOpenFilter() {
+  std::string filter = kWavFilter;
+  if (!MediaModuleLoads()) return filter;
+  filter += "|Звуковые файлы (*.wav;*.mp3;*.m4a;…)|";
+  for (std::string_view extension : kRecordingExtensions) {
+    if (filter.back() != '|') filter += ';';
+    filter.append("*.").append(extension);
+  }
+  return filter;
+}
+
 // The item of rg_Mode that reads `path`, told by its extension: a device file
-// selects the mode that reads it, a WAV file the mode of the current device
-// that reads WAV. Any other file leaves the mode as it is.
+// selects the mode that reads it, a WAV file (or, with the media module, any
+// recording it reads) the mode of the current device that reads WAV. Any
+// other file leaves the mode as it is.
 int ModeReading(const std::string& path, int item) {
   const std::string extension = LowerExtension(path);
   if (const DeviceInfo* device = DeviceWithExtension(extension)) {
     return ModeIndex(Direction::FromDevice, device->format);
   }
-  if (extension == "wav" && item >= 0 && kModes[item].ToWav()) return ModeIndex(Direction::ToDevice, kModes[item].device);
+  const bool recording = extension == "wav" || (IsRecordingExtension(extension) && MediaModuleLoads());
+  if (recording && item >= 0 && kModes[item].ToWav())
+    return ModeIndex(Direction::ToDevice, kModes[item].device);
   return item;
 }
 
@@ -173,7 +191,7 @@ void TForm1::edt_InfileChange(TObject* /*Sender*/) {
 }
 
 void TForm1::btn_InfileClick(TObject* /*Sender*/) {
-  OpenDialog->SetFilter(FToWav ? DeviceFilter(FDevice) : kWavFilter);
+  OpenDialog->SetFilter(FToWav ? DeviceFilter(FDevice) : WavOpenFilter());
   if (!OpenDialog->Execute()) return;
   TakeInput(OpenDialog->FileName());
 }

@@ -35,11 +35,16 @@ HWND FileNameField(HWND dialog) {
   return combo ? combo : GetDlgItem(dialog, kFileNameEdit);
 }
 
-std::string FirstFileType(HWND dialog) {
+// The file types a dialog offers, in order.
+std::vector<std::string> FileTypes(HWND dialog) {
   HWND types = GetDlgItem(dialog, kFileTypes);
-  std::wstring text(SendMessageW(types, CB_GETLBTEXTLEN, 0, 0) + 1, L'\0');
-  text.resize(SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text.data())));
-  return Narrow(text);
+  std::vector<std::string> names;
+  for (LRESULT i = 0, count = SendMessageW(types, CB_GETCOUNT, 0, 0); i < count; ++i) {
+    std::wstring text(SendMessageW(types, CB_GETLBTEXTLEN, i, 0) + 1, L'\0');
+    text.resize(SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data())));
+    names.push_back(Narrow(text));
+  }
+  return names;
 }
 
 // What a message box shows: its text, its buttons' texts, the default
@@ -112,7 +117,10 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     // Started in its own folder, as the Start menu starts it, the window
     // shows the user's documents first, not its own files.
     EXPECT_EQ(FolderShown(open), DocumentsFolder());
-    EXPECT_EQ(FirstFileType(open), "Файлы WAV(*.wav)");
+    // WAV files first; then, with the media module beside the program, every recording it reads.
+    EXPECT_EQ(FileTypes(open),
+              (std::vector<std::string>{"Файлы WAV(*.wav)", "Звуковые файлы (*.wav;*.mp3;*.m4a;…)"}));
+    EXPECT_EQ(SendMessageW(GetDlgItem(open, kFileTypes), CB_GETCURSEL, 0, 0), 0);
     desk::Type(FileNameField(open), input);
     desk::Click(GetDlgItem(open, IDOK));
     ASSERT_TRUE(desk::WaitUntilGone(open));
@@ -122,7 +130,7 @@ TEST_F(Win32WindowTest, ConvertsACyrillicFileThroughTheDialogsAndTheBoxes) {
     desk::Click(Handle(form->btn_Outfile));
     HWND save = desk::WaitForWindow(desk::kDialogClass, "Сохранить конфигурацию");
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(FirstFileType(save), "Файлы сообщений TR62XX (*.tr)");
+    EXPECT_EQ(FileTypes(save).front(), "Файлы сообщений TR62XX (*.tr)");
     EXPECT_EQ(desk::Text(FileNameField(save)), "Привет_мир.tr");  // the proposal, in its folder
     desk::Type(FileNameField(save), dir / "Выбранный.tr");
     desk::Click(GetDlgItem(save, IDOK));

@@ -1,5 +1,6 @@
 // A file dropped on the window or given on its command line: the mode that
 // reads it, then the input as the input browse button sets it.
+#include "media_client.h"
 #include "window_fixture.h"
 
 namespace {
@@ -42,6 +43,16 @@ INSTANTIATE_TEST_SUITE_P(
         DropRow{1, "/rec/notes.txt", 1, "/rec/notes.wav"}, DropRow{2, "/rec/noext", 2, "/rec/noext.mb"},
         DropRow{0, "/old.tr/memo", 0, "/old.tr/memo.tr"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// With the media module a recording it reads is taken as a WAV file is;
+// without it, as any other file.
+TEST_F(WindowTest, ARecordingTheMediaModuleReadsSelectsTheModeThatReadsWav) {
+  SelectMode(3);
+  form->DropFiles({NativePath("/rec/memo.M4A")});
+  const bool module = MediaModuleLoads();
+  EXPECT_EQ(form->rg_Mode->ItemIndex(), module ? 2 : 3);
+  EXPECT_EQ(form->edt_Outfile->Text(), NativePath(module ? "/rec/memo.mb" : "/rec/memo.wav"));
+}
 
 TEST_F(WindowTest, AChangedModeEmptiesTheOutputSoThatTheProposalTakesItsPlace) {
   Type(form->edt_Outfile, "/keep/me.tr");

@@ -1,4 +1,5 @@
 // Start-up, the conversion modes and the convert button's enabling.
+#include "media_client.h"
 #include "window_fixture.h"
 
 namespace {
@@ -6,6 +7,16 @@ namespace {
 constexpr const char* kWavFilter = "Файлы WAV(*.wav)|*.WAV";
 constexpr const char* kTrFilter = "Файлы сообщений TR62XX (*.tr)|*.TR|Все файлы (*.*)|*.*";
 constexpr const char* kMbFilter = "Файлы сообщений MB17X (*.mb)|*.MB|Все файлы (*.*)|*.*";
+
+// Towards a device, with the media module (as beside the Windows tests), a
+// second choice lists the recordings it reads; without it (as beside the
+// Linux tests) the dialog is as it always was.
+std::string OpenFilter(const char* filter) {
+  if (filter != kWavFilter || !MediaModuleLoads()) return filter;
+  return std::string(filter) + "|Звуковые файлы (*.wav;*.mp3;*.m4a;…)|" +
+         "*.wav;*.mp3;*.m4a;*.aac;*.flac;*.ogg;*.oga;*.opus;*.wma;*.amr;*.3gp;*.3ga;*.mp4;*.webm;*.mka;"
+         "*.aif;*.aiff;*.aifc;*.caf;*.au;*.w64;*.ac3";
+}
 
 TEST_F(WindowTest, StartsInWavToTr62xxWithEmptyFieldsAndConvertDisabled) {
   EXPECT_EQ(form->Caption(), "Конвертор WAV - ORVIX TR62XX/MB17X");
@@ -71,7 +82,8 @@ TEST_P(ModeTest, SwitchingRelabelsEmptiesBothFieldsAndSetsTheFilters) {
   Press(form->btn_Infile);
   Press(form->btn_Outfile);
   ASSERT_EQ(ui.FileDialogs().size(), 2u);
-  EXPECT_EQ(ui.FileDialogs()[0].filter, row.openFilter);
+  EXPECT_EQ(ui.FileDialogs()[0].filter, OpenFilter(row.openFilter));
+  EXPECT_EQ(ui.FileDialogs()[0].filterIndex, 1);
   EXPECT_EQ(ui.FileDialogs()[1].filter, row.saveFilter);
 }
 
