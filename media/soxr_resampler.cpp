@@ -28,7 +28,7 @@ SoxrResampler::SoxrResampler(double inputRate) {
   soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
   soxr_error_t error = nullptr;
   soxr_ = soxr_create(inputRate, kDeviceRate, 1, &error, &io, &quality, &runtime);
-  if (error) throw std::runtime_error(std::string("the high-quality rate converter failed: ") + error);
+  if (error) throw std::runtime_error(error);  // soxr's words: the message names the converter
 }
 
 SoxrResampler::~SoxrResampler() { soxr_delete(soxr_); }
@@ -37,6 +37,6 @@ std::size_t SoxrResampler::Step(const double* in, std::size_t count, std::size_t
                                 std::size_t room) {
   std::size_t made = 0;
   soxr_error_t error = soxr_process(soxr_, in, count, used, out, room, &made);
-  if (error) throw std::runtime_error(std::string("the high-quality rate converter failed: ") + error);
+  if (error) throw std::runtime_error(error);  // soxr's words: the message names the converter
   return made;
 }
