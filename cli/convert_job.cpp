@@ -39,9 +39,7 @@ MediaFailure Convert(const Conversion& conversion, std::FILE* input, std::FILE* 
   // A build without the module converts what the engine does, and refuses
   // the rest in the window's words.
   if (kHasMedia && chain.NeedsMedia()) return RunInMediaModule(conversion, chain, input, output, log);
-  MediaFailure result;
-  result.code = ConvertFile(input, output, conversion, log);
-  return result;
+  return {.code = ConvertFile(input, output, conversion, log)};
 }
 
 }  // namespace

@@ -6,13 +6,9 @@
 
 MediaFailure ConvertDeviceToMedia(std::FILE* input, std::FILE* output, DeviceFormat device, AudioFormat format,
                                   engine_io::Log& log) {
-  MediaFailure failure;
   std::uint32_t total = 0;
   // The progress lines count samples in 32 bits.
-  if (ConvResult r = MeasureDeviceSamples(input, device, UINT32_MAX, total); r != convOk) {
-    failure.code = r;
-    return failure;
-  }
+  if (ConvResult r = MeasureDeviceSamples(input, device, UINT32_MAX, total); r != convOk) return {.code = r};
   EncodedFileSink sink(output, format);
   if (sink.Failed()) return sink.Result();
 
@@ -20,12 +16,8 @@ MediaFailure ConvertDeviceToMedia(std::FILE* input, std::FILE* output, DeviceFor
   ConvResult read = DecodeDeviceFile(input, device, total, log, sink);
   if (read == convWriteError) read = convOk;  // the sink's own failure comes from Finish
   // What was decoded before a read failure is still completed, as in a WAV file.
-  failure = sink.Finish();
-  if (read != convOk) {
-    failure = {};
-    failure.code = read;
-    return failure;
-  }
+  MediaFailure failure = sink.Finish();
+  if (read != convOk) return {.code = read};
   if (!failure) log.Closing(total / kDeviceRate);
   return failure;
 }

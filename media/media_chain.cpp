@@ -29,25 +29,13 @@ class DecodedInput {
   // The decoder's own reason where the failure is the source's.
   MediaFailure Failure(ConvResult code) const {
     if (source_ && source_->Result() == code) return source_->Failure();
-    return Code(code);
+    return {.code = code};
   }
 
  private:
-  static MediaFailure Code(ConvResult code) {
-    MediaFailure failure;
-    failure.code = code;
-    return failure;
-  }
-
   std::FILE* input_;
   std::optional<DecoderSource> source_;
 };
-
-MediaFailure Code(ConvResult code) {
-  MediaFailure failure;
-  failure.code = code;
-  return failure;
-}
 
 struct SoxrHq {
   template <class Source, class Out, class Finish>
@@ -66,12 +54,9 @@ MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FIL
       return result == convOk ? MediaFailure{} : in.Failure(result);
     }
     WavInput in(input);
-    return Code(ConvertToDevice(in, output, conversion.device, chain, SoxrHq{}, log));
+    return {.code = ConvertToDevice(in, output, conversion.device, chain, SoxrHq{}, log)};
   } catch (const std::exception& e) {
-    MediaFailure failure = Code(convWriteError);
-    failure.reason = MediaReason::HqFailed;
-    failure.detail = e.what();
-    return failure;
+    return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }
 }
 
@@ -81,7 +66,7 @@ MediaFailure RunMediaChain(const Conversion& conversion, const Chain& chain, std
                            std::FILE* logStream) {
   engine_io::Log log(logStream);
   if (conversion.ToWav()) {
-    if (chain.sink != SinkStage::Encoder || !Encodes(conversion.audio)) return Code(convUnknownCodec);
+    if (chain.sink != SinkStage::Encoder || !Encodes(conversion.audio)) return {.code = convUnknownCodec};
     return ConvertDeviceToMedia(input, output, conversion.device, conversion.audio, log);
   }
   return ToDevice(conversion, chain, input, output, log);

@@ -14,12 +14,8 @@ extern "C" MSGWAV_EXPORT int msgwav_media_convert(const MsgwavMediaJob* job, std
                                                   std::FILE* log, MsgwavMediaFailure* failure) {
   Conversion conversion;
   Chain chain;
-  MediaFailure result;
-  if (!FromC(*job, conversion, chain)) {
-    result.code = convUnknownCodec;
-  } else {
-    result = RunMediaChain(conversion, chain, input, output, log);
-  }
+  const MediaFailure result = FromC(*job, conversion, chain) ? RunMediaChain(conversion, chain, input, output, log)
+                                                              : MediaFailure{.code = convUnknownCodec};
   *failure = ToC(result);
   return result.code;
 }

@@ -53,8 +53,8 @@ enum class EncoderStep : std::uint8_t {
 struct MediaFailure {
   ConvResult code = convOk;
   MediaReason reason = MediaReason::None;  // None: the code says it all
-  std::string name;
-  std::string detail;
+  std::string name{};
+  std::string detail{};
   int numbers[3] = {};
   double at = 0;      // seconds into the stream
   double stated = 0;  // seconds its header states
