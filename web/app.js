@@ -71,7 +71,7 @@ function modeReading(name, current) {
 
 // What a recording's own header states: its sampling rate (0 where it is not
 // found), whether its samples are 16-bit whole numbers, and its length in
-// seconds (0 where no header states it). The browser decodes at the rate of
+// seconds where a header states it. The browser decodes at the rate of
 // the context it is given, so the rate must be known first for the
 // recording to keep it; the length shows a file cut short, which the
 // browser decodes as far as it goes without a word.
@@ -93,14 +93,14 @@ function recordingFormat(buffer) {
   // FLAC's STREAMINFO from its sample rate on: 20 bits of rate, 3 of
   // channels, 5 of bits, 36 of frames.
   const flac = (at) => {
-    if (at + 8 > b.length) return { rate: 0, seconds: 0 };
+    if (at + 8 > b.length) return { rate: 0 };
     const rate = (b[at] << 12) | (b[at + 1] << 4) | (b[at + 2] >> 4);
     const frames = u64(b[at + 3] & 15, u32be(at + 4));
     return { rate, whole16: ((b[at + 2] & 1) << 4 | b[at + 3] >> 4) === 15, seconds: rate ? frames / rate : 0 };
   };
 
   if ((text(0, 4) === 'RIFF' || text(0, 4) === 'RF64') && text(8, 4) === 'WAVE') {
-    const format = { rate: 0, seconds: 0 };
+    const format = { rate: 0 };
     let dataBytes = 0;
     let frameBytes = 0;
     for (let at = 12; at + 8 <= b.length; at += 8 + u32le(at + 4) + (u32le(at + 4) & 1)) {
@@ -130,20 +130,20 @@ function recordingFormat(buffer) {
         seconds: rate ? u32be(at + 10) / rate : 0,
       };
     }
-    return { rate: 0, seconds: 0 };
+    return { rate: 0 };
   }
   if (text(0, 4) === 'fLaC') return flac(18);
   if (text(0, 4) === 'OggS') {
     const packet = 27 + b[26];
-    if (text(packet, 7) === '\x01vorbis') return { rate: u32le(packet + 12), seconds: 0 };
-    if (text(packet, 8) === 'OpusHead') return { rate: 48000, seconds: 0 };  // Opus always decodes at 48 kHz
+    if (text(packet, 7) === '\x01vorbis') return { rate: u32le(packet + 12) };
+    if (text(packet, 8) === 'OpusHead') return { rate: 48000 };  // Opus always decodes at 48 kHz
     if (text(packet, 5) === '\x7fFLAC') return flac(packet + 27);
-    return { rate: 0, seconds: 0 };
+    return { rate: 0 };
   }
   // MP4 and M4A: the audio sample entry's rate, a 16.16 number, and the
   // length of the sound track: the media header just before its handler.
   if (text(4, 4) === 'ftyp') {
-    const format = { rate: 0, seconds: 0 };
+    const format = { rate: 0 };
     for (const at of boxes('mp4a')) {
       if (u32be(at - 4) >= 36 && u32be(at + 4) === 0) {
         format.rate = view.getUint16(at + 28);
@@ -164,10 +164,10 @@ function recordingFormat(buffer) {
   // Matroska and WebM: the first SamplingFrequency element, a float.
   if (u32be(0) === 0x1a45dfa3) {
     for (let at = b.indexOf(0xb5); at >= 0 && at + 10 <= b.length; at = b.indexOf(0xb5, at + 1)) {
-      if (b[at + 1] === 0x88) return { rate: Math.round(view.getFloat64(at + 2)), seconds: 0 };
-      if (b[at + 1] === 0x84) return { rate: Math.round(view.getFloat32(at + 2)), seconds: 0 };
+      if (b[at + 1] === 0x88) return { rate: Math.round(view.getFloat64(at + 2)) };
+      if (b[at + 1] === 0x84) return { rate: Math.round(view.getFloat32(at + 2)) };
     }
-    return { rate: 0, seconds: 0 };
+    return { rate: 0 };
   }
   // MP3 and ADTS AAC: the first frame header, after any ID3v2 tag; an MP3
   // encoder's Xing, Info or VBRI frame counts the frames.
@@ -178,7 +178,7 @@ function recordingFormat(buffer) {
     const layer = (b[at + 1] >> 1) & 3;
     if (layer === 0 && (b[at + 1] & 0xf6) === 0xf0) {  // ADTS
       const rates = [96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350];
-      return { rate: rates[(b[at + 2] >> 2) & 15] || 0, seconds: 0 };
+      return { rate: rates[(b[at + 2] >> 2) & 15] || 0 };
     }
     const index = (b[at + 2] >> 2) & 3;
     if (layer === 0 || version === 1 || index === 3) continue;
@@ -192,7 +192,7 @@ function recordingFormat(buffer) {
     if (text(at + 36, 4) === 'VBRI') frames = u32be(at + 50);
     return { rate, seconds: frames * framePcm / rate };
   }
-  return { rate: 0, seconds: 0 };
+  return { rate: 0 };
 }
 
 // How much shorter than its header states a recording may decode without
@@ -218,7 +218,7 @@ async function decodeRecording(buffer) {
     planes,
     rate: decoded.sampleRate,
     whole16: Boolean(format.whole16) && format.rate === rate,
-    cut: decoded.length / decoded.sampleRate < format.seconds - CUT_SHORT_SECONDS,
+    cut: decoded.length / decoded.sampleRate < (format.seconds ?? 0) - CUT_SHORT_SECONDS,
   };
 }
 
