@@ -4,7 +4,6 @@
 
 #include "adpcm.h"
 #include "alaw.h"
-#include "channel_mix.h"
 #include "resample.h"
 #include "wav_reader.h"
 
@@ -37,6 +36,21 @@ void Print(std::string& log, const char* format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   log += line;
+}
+
+// One channel's sample, written out rather than taken from the engine, which
+// it checks: 8 bits or fewer are unsigned bytes, wider samples are read from
+// their two lowest-order bytes.
+std::int32_t DecodePcmSample(const std::uint8_t* sample, std::uint16_t bitsPerSample) {
+  if (bitsPerSample <= 8) return (sample[0] - 128) * 256;
+  return static_cast<std::int16_t>(sample[0] | sample[1] << 8);
+}
+
+// `frame` holds kMaxBlockAlign bytes, those beyond blockAlign zero.
+std::int32_t MixFrame(const std::uint8_t* frame, const WavFormat& format) {
+  const std::int32_t first = DecodePcmSample(frame, format.bitsPerSample);
+  if (format.channels != 2) return first;
+  return first + DecodePcmSample(frame + format.blockAlign / 2, format.bitsPerSample);
 }
 
 }  // namespace
