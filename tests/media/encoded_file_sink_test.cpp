@@ -24,10 +24,10 @@
 #include "device_to_media.h"
 #include "scratch_dir.h"
 #include "sentences.h"
+#include "streams.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using Samples = std::vector<std::int16_t>;
 
 Bytes ReadFile(const std::string& path) {
@@ -37,18 +37,6 @@ Bytes ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-Bytes BytesOf(std::FILE* stream) {
-  std::rewind(stream);
-  Bytes bytes;
-  for (int c; (c = std::fgetc(stream)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-  return bytes;
-}
-
-std::string TextOf(std::FILE* stream) {
-  Bytes bytes = BytesOf(stream);
-  return std::string(bytes.begin(), bytes.end());
 }
 
 Samples FromS16le(const Bytes& raw) {
@@ -102,10 +90,10 @@ struct WavOutput {
 // What the device-to-WAV path makes of the same file.
 WavOutput ThroughWav(const std::string& devicePath, DeviceFormat device) {
   std::FILE* in = std::fopen(devicePath.c_str(), "rb");
-  std::FILE* out = std::tmpfile();
-  std::FILE* log = std::tmpfile();
+  std::FILE* out = TemporaryStream();
+  std::FILE* log = TemporaryStream();
   EXPECT_EQ(ConvertFile(in, out, Conversion{Direction::FromDevice, device}, log), convOk);
-  Bytes wav = BytesOf(out);
+  Bytes wav = ContentsOf(out);
   WavOutput result{FromS16le(Bytes(wav.begin() + 44, wav.end())), TextOf(log)};
   for (std::FILE* f : {in, out, log}) std::fclose(f);
   return result;
@@ -118,7 +106,7 @@ struct MediaOutput {
 
 MediaOutput ToMedia(const std::string& devicePath, DeviceFormat device, AudioFormat format, std::FILE* out) {
   std::FILE* in = std::fopen(devicePath.c_str(), "rb");
-  std::FILE* log = std::tmpfile();
+  std::FILE* log = TemporaryStream();
   engine_io::Log lines(log);
   MediaOutput made{ConvertDeviceToMedia(in, out, device, format, lines), TextOf(log)};
   std::fclose(in);
