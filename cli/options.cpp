@@ -25,6 +25,33 @@ std::size_t CharCount(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// `text` in lines of at most `width` characters, broken between words; each
+// line after the first starts with `indent` blanks. A word longer than a line
+// has one to itself.
+std::string Wrap(std::string_view text, std::size_t width, std::size_t indent = 0) {
+  std::string wrapped;
+  std::size_t column = indent;
+  while (!text.empty()) {
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    std::size_t end = std::min(text.find(' '), text.size());
+    std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    const bool lineStarted = column > indent;
+    if (lineStarted && column + 1 + CharCount(word) > width) {
+      wrapped += "\n" + std::string(indent, ' ');
+      column = indent;
+    } else if (lineStarted) {
+      wrapped += ' ';
+      ++column;
+    }
+    wrapped += word;
+    column += CharCount(word);
+  }
+  return wrapped;
+}
+
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -255,32 +282,6 @@ std::string UsageText(const std::string& problem, Language language) {
 }
 
 }  // namespace
-
-std::string Wrap(std::string_view text, std::size_t width, std::size_t indent) {
-  std::string wrapped;
-  std::size_t column = indent;
-  bool lineStarted = false;
-  while (!text.empty()) {
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    text.remove_prefix(start);
-    std::size_t end = std::min(text.find(' '), text.size());
-    std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    if (lineStarted && column + 1 + CharCount(word) > width) {
-      wrapped += "\n" + std::string(indent, ' ');
-      column = indent;
-      lineStarted = false;
-    } else if (lineStarted) {
-      wrapped += ' ';
-      ++column;
-    }
-    wrapped += word;
-    column += CharCount(word);
-    lineStarted = true;
-  }
-  return wrapped;
-}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                              Language language) {

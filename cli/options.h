@@ -60,8 +60,3 @@ struct ParseResult {
 // `args` without the program name; everything written is in `language`.
 ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                              Language language);
-
-// `text` in lines of at most `width` characters, broken between words; each
-// line after the first starts with `indent` blanks. A word longer than a line
-// has one to itself.
-std::string Wrap(std::string_view text, std::size_t width, std::size_t indent = 0);

@@ -1,5 +1,6 @@
 #include "encoded_file_sink.h"
 
+#include "audio_formats.h"
 #include "ffmpeg_process.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace {
 // little noise of its own; lower rates cut the top of the band or blur it.
 struct FormatSettings {
   AudioFormat format;
-  const char* extension;
   const char* muxer;        // libavformat's short name
   const char* encoder;      // libavcodec's encoder name
   std::int64_t bitRate;     // 0 leaves the rate to the encoder's quality setting
@@ -31,15 +31,15 @@ struct FormatSettings {
 };
 
 constexpr FormatSettings kFormats[] = {
-    {AudioFormat::Mp3, "mp3", "mp3", "libmp3lame", 32000, ""},  // constant rate
-    {AudioFormat::Flac, "flac", "flac", "flac", 0, ""},
+    {AudioFormat::Mp3, "mp3", "libmp3lame", 32000, ""},  // constant rate
+    {AudioFormat::Flac, "flac", "flac", 0, ""},
     // libvorbis's quality 3, oggenc's default: about 24 kbit/s here.
-    {AudioFormat::Ogg, "ogg", "ogg", "libvorbis", 0, ""},
-    {AudioFormat::Opus, "opus", "opus", "libopus", 24000, ""},
+    {AudioFormat::Ogg, "ogg", "libvorbis", 0, ""},
+    {AudioFormat::Opus, "opus", "libopus", 24000, ""},
     // ipod is the MP4 muxer that marks the file as M4A. MP4 keeps its index at
     // the end, pointing back into the file: a pipe gets a fragmented file,
     // its index in pieces along the way, 10 s of sound to a piece.
-    {AudioFormat::M4a, "m4a", "ipod", "aac", 32000,
+    {AudioFormat::M4a, "ipod", "aac", 32000,
      "movflags=+empty_moov+default_base_moof:frag_duration=10000000"},
 };
 
@@ -113,16 +113,16 @@ EncodedFileSink::~EncodedFileSink() = default;
 void EncodedFileSink::Open(AudioFormat format) {
   const FormatSettings& settings = SettingsOf(format);
   if (!avio_.get()) return Fail(EncoderStep::SettingUpOutput, AVERROR(ENOMEM));
-  OpenMuxer(settings.muxer, settings.extension);
+  OpenMuxer(settings.muxer, ExtensionOf(settings.format));
   if (!Failed()) OpenEncoder(settings.encoder, settings.bitRate);
   if (!Failed()) StartFile(avio_.Seekable() ? "" : settings.pipeOptions);
   if (!Failed()) MakeFrame();
 }
 
-void EncodedFileSink::OpenMuxer(const char* muxer, const char* extension) {
+void EncodedFileSink::OpenMuxer(const char* muxer, std::string_view extension) {
   AVFormatContext* context = nullptr;
   // The name is never opened; the M4A muxer checks its extension.
-  const std::string nominalName = std::string("output.") + extension;
+  const std::string nominalName = "output." + std::string(extension);
   int error = avformat_alloc_output_context2(&context, nullptr, muxer, nominalName.c_str());
   muxer_.reset(context);
   if (error < 0) return Fail(EncoderStep::SettingUpContainer, error);

@@ -48,7 +48,7 @@ class EncodedFileSink {
   };
 
   void Open(AudioFormat format);
-  void OpenMuxer(const char* muxer, const char* extension);
+  void OpenMuxer(const char* muxer, std::string_view extension);
   void OpenEncoder(const char* encoder, std::int64_t bitRate);
   void StartFile(const char* muxerOptions);
   void MakeFrame();
