@@ -32,8 +32,15 @@ const MODES = [
   { toWav: true, device: MB17X },
 ];
 
-// What a file input offers towards a device: any recording.
-const RECORDINGS = 'audio/*,video/*,.wav,.mp3,.m4a,.aac,.ogg,.oga,.opus,.flac,.aif,.aiff,.webm,.mka,.mp4';
+// The recordings the browser decodes, by extension: what a file input
+// offers towards a device, with any audio or video, and what a dropped file
+// is taken for.
+const RECORDING_EXTENSIONS = ['wav', 'mp3', 'm4a', 'aac', 'ogg', 'oga', 'opus', 'flac', 'aif', 'aiff', 'webm', 'mka', 'mp4'];
+const RECORDINGS = ['audio/*', 'video/*', ...RECORDING_EXTENSIONS.map((extension) => `.${extension}`)].join(',');
+
+function modeIndex(toWav, device) {
+  return MODES.findIndex((mode) => mode.toWav === toWav && mode.device === device);
+}
 
 // ---- Output names, as common/file_names.cpp proposes them.
 
@@ -57,13 +64,13 @@ function proposeOutputName(name, mode) {
 }
 
 // The mode that reads a file, told by its extension, as a file dropped on the
-// window chooses it: a device file the mode that reads it, a WAV file the
+// window chooses it: a device file the mode that reads it, a recording the
 // current device's mode that reads WAV; anything else keeps the mode.
 function modeReading(name, current) {
   const extension = lowerExtension(name);
-  if (extension === 'tr') return 1;
-  if (extension === 'mb') return 3;
-  if (extension === 'wav' && (current === 1 || current === 3)) return current - 1;
+  const device = DEVICE_EXTENSIONS.indexOf(extension);
+  if (device >= 0) return modeIndex(true, device);
+  if (RECORDING_EXTENSIONS.includes(extension) && MODES[current].toWav) return modeIndex(false, MODES[current].device);
   return current;
 }
 
@@ -627,7 +634,7 @@ function floatWav({ planes, rate }) {
 
 async function makeGreeting(device) {
   const recorded = state.greeting;
-  const mode = MODES[device === TR62XX ? 0 : 2];
+  const mode = MODES[modeIndex(false, device)];
   const outputName = proposeOutputName(`${say('greetingName')}.wav`, mode);
   setBusy(true);
   setWork(say('file', outputName), 0);

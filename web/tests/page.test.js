@@ -243,6 +243,8 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
     ['message.mb', 'MB17X > WAV', 'message.wav'],
     ['greeting.wav', 'WAV > MB17X', 'greeting.mb'],
     ['message.TR', 'TR62XX > WAV', 'message.wav'],
+    ['memo.M4A', 'WAV > TR62XX', 'memo.tr'],  // any recording the browser decodes, as a WAV file
+    ['message.TR', 'TR62XX > WAV', 'message.wav'],
     ['greeting.wav', 'WAV > TR62XX', 'greeting.tr'],
     ['notes.txt', 'WAV > TR62XX', 'notes.tr'],
   ];
