@@ -36,7 +36,7 @@ enum class AudioFormat : std::uint8_t { Wav, Mp3, Flac, Ogg, Opus, M4a };
 
 // What the user asked beyond the conversion itself.
 struct Settings {
-  bool strict = false;     // only what the window converts, with its words
+  bool strict = false;     // only the WAV files the window reads itself, with its words
   bool hq = false;         // the high-quality rate converter towards a device
   bool normalize = false;  // the loudest moment brought to -1 dBFS towards a device
 
