@@ -43,6 +43,30 @@ void ALawExpandPerSample(benchmark::State& state) {
 }
 BENCHMARK(ALawExpandPerSample);
 
+// The blocks that a conversion runs, through those tables.
+void ALawCompressBlocks(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(4096);
+  std::vector<std::uint8_t> out(in.size());
+  for (auto _ : state) {
+    ALawCompressBlock(in.data(), static_cast<std::int32_t>(in.size()), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(ALawCompressBlocks);
+
+void ALawExpandBlocks(benchmark::State& state) {
+  std::vector<std::uint8_t> codes(4096);
+  std::vector<std::int16_t> out(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint8_t>(i * 37 % 256);
+  for (auto _ : state) {
+    ALawExpandBlock(codes.data(), codes.size(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * codes.size());
+}
+BENCHMARK(ALawExpandBlocks);
+
 void AdpcmEncodePerSample(benchmark::State& state) {
   std::vector<std::int16_t> in = Speech(4096);
   AdpcmState adpcm;

@@ -16,12 +16,12 @@
 #include "file_status.h"
 #include "mainfrm_layout.h"
 #include "media_client.h"
-#include "sentences.h"
-#include "wav_reader.h"
 #include "output_file.h"
 #include "recordings.h"
+#include "sentences.h"
 #include "sysutils.h"
 #include "utf8_files.h"
+#include "wav_reader.h"
 
 TForm1* Form1 = nullptr;
 

@@ -54,6 +54,10 @@ void Wnd::SetEnabled(bool enabled) {
   if (!IsWindowEnabled(FHandle) != !enabled) EnableWindow(FHandle, enabled);
 }
 
+namespace {
+
+// How a static control of `style` draws its text: DrawTextW's format, as the
+// system's static class derives it.
 UINT StaticTextFormat(DWORD style) {
   UINT format = 0;
   switch (style & SS_TYPEMASK) {
@@ -77,8 +81,6 @@ UINT StaticTextFormat(DWORD style) {
   if (style & SS_CENTERIMAGE) format |= DT_SINGLELINE | DT_VCENTER;
   return format;
 }
-
-namespace {
 
 SIZE Measure(HDC dc, std::wstring_view text, UINT format, int width) {
   RECT r{0, 0, width, 0};

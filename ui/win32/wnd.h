@@ -19,10 +19,6 @@ struct CreateControlArgs {
   HFONT font = nullptr;
 };
 
-// How a static control of `style` draws its text: DrawTextW's format, as the
-// system's static class derives it.
-UINT StaticTextFormat(DWORD style);
-
 // The size `text` takes when the static control `control` draws it, in its
 // font and with its format, breaking lines (where its style does) within
 // `maxWidth` pixels. Measured any other way, a text can come out a little
