@@ -30,8 +30,8 @@ SplitName Split(std::string_view path, PathStyle style) {
   return {path.substr(0, nameStart), FirstChars(name, kMaxBaseNameChars)};
 }
 
-}  // namespace
-
+// Same directory, base name cut, blanks, control characters and "?" made
+// "_" (the devices' menus show no others), then the device's extension.
 std::string MakeDeviceFileName(std::string_view path, DeviceFormat device, PathStyle style) {
   SplitName split = Split(path, style);
   std::string base(split.base);
@@ -42,14 +42,13 @@ std::string MakeDeviceFileName(std::string_view path, DeviceFormat device, PathS
   return std::string(split.directory) + base + "." + std::string(Device(device).extension);
 }
 
+// Same directory, base name cut, then the format's extension.
 std::string MakeAudioFileName(std::string_view path, AudioFormat format, PathStyle style) {
   SplitName split = Split(path, style);
   return std::string(split.directory) + std::string(split.base) + "." + std::string(ExtensionOf(format));
 }
 
-std::string MakeWavFileName(std::string_view path, PathStyle style) {
-  return MakeAudioFileName(path, AudioFormat::Wav, style);
-}
+}  // namespace
 
 std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style) {
   if (conversion.ToWav()) return MakeAudioFileName(path, conversion.audio, style);

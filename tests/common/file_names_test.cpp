@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kWav = -1;  // in a case's device column: MakeWavFileName
+constexpr int kWav = -1;  // in a case's device column: a WAV file proposed off a device
 
 struct NameCase {
   PathStyle style;
@@ -115,10 +115,9 @@ class ProposedName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ProposedName, IsAsTheWindowProposesIt) {
   const NameCase& c = GetParam();
-  std::string proposed =
-      c.device == kWav ? MakeWavFileName(c.path, c.style)
-                       : MakeDeviceFileName(c.path, static_cast<DeviceFormat>(c.device), c.style);
-  EXPECT_EQ(proposed, c.expected);
+  const Conversion conversion = c.device == kWav ? Conversion{Direction::FromDevice, dfTR62XX}
+                                                 : Conversion{Direction::ToDevice, static_cast<DeviceFormat>(c.device)};
+  EXPECT_EQ(ProposedOutput(c.path, conversion, c.style), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProposedName, testing::ValuesIn(AllNameCases()));
