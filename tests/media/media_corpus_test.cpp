@@ -11,18 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iomanip>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "streams.h"
+#include "chain.h"
 #include "convert.h"
 #include "corpus_signal.h"
 #include "encoded_file_sink.h"
 #include "media_chain.h"
 #include "sentences.h"
+#include "streams.h"
 
 namespace {
 
@@ -33,11 +33,13 @@ struct Output {
 };
 
 // Through the engine where `chain` is its own, the module's stages otherwise.
-Output Through(const Bytes& input, const Conversion& conversion, const Chain& chain) {
+Output Through(const Bytes& input, const Conversion& conversion) {
   std::FILE* in = StreamOf(input);
   std::FILE* out = TemporaryStream();
   std::FILE* log = TemporaryStream();
   Output o;
+  // As the command line chooses: this also checks that other forms go to a decoder.
+  const Chain chain = ChooseChain(conversion, in);
   if (chain.NeedsMedia()) {
     MediaFailure failure = RunMediaChain(conversion, chain, in, out, log);
     o.result = failure.code;
@@ -46,8 +48,7 @@ Output Through(const Bytes& input, const Conversion& conversion, const Chain& ch
     o.result = ConvertFile(in, out, conversion, log);
   }
   o.bytes = ContentsOf(out);
-  const Bytes lines = ContentsOf(log);
-  o.log.assign(lines.begin(), lines.end());
+  o.log = TextOf(log);
   for (std::FILE* f : {in, out, log}) std::fclose(f);
   return o;
 }
@@ -143,13 +144,12 @@ TEST(MediaCorpus, LosslessFormsOfA16BitFileGiveItsExactBytes) {
       {"AIFF", Pcm16Wav(44100, 2, stereo), Aiff(44100, 2, stereo)},
       {"FLAC", Pcm16Wav(kDeviceRate, 1, mono), Flac(mono)},
   };
-  const Chain decoded{.source = SourceStage::Decoder};
   for (const auto& form : forms) {
     for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
       SCOPED_TRACE(std::string(form.name) + " to " + DeviceName(device));
       const Conversion conversion{Direction::ToDevice, device};
-      Output fromWav = Through(form.wav, conversion, Chain{});
-      Output fromOther = Through(form.other, conversion, decoded);
+      Output fromWav = Through(form.wav, conversion);
+      Output fromOther = Through(form.other, conversion);
       ASSERT_EQ(fromOther.result, convOk);
       EXPECT_EQ(fromOther.bytes, fromWav.bytes);
       EXPECT_EQ(fromOther.log, fromWav.log);
@@ -167,16 +167,14 @@ std::map<std::string, std::uint64_t> ConvertMediaCorpus() {
   for (const auto& way : ways) {
     for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
       const Conversion conversion{Direction::ToDevice, device, AudioFormat::Wav, way.settings};
-      const Chain chain{.rate = way.settings.hq ? RateStage::Hq : RateStage::Standard,
-                        .normalize = way.settings.normalize};
-      Output o = Through(wav, conversion, chain);
+      Output o = Through(wav, conversion);
       EXPECT_EQ(o.result, convOk);
       digests[std::string("44100-stereo-") + way.name + "-to-" + DeviceName(device)] = CorpusDigest(o.bytes, o.log);
     }
   }
   for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
     const Conversion conversion{Direction::FromDevice, device, AudioFormat::Flac};
-    Output o = Through(CorpusNoise(24001, 200 + device), conversion, Chain{.sink = SinkStage::Encoder});
+    Output o = Through(CorpusNoise(24001, 200 + device), conversion);
     EXPECT_EQ(o.result, convOk);
     digests[std::string(DeviceName(device)) + "-to-flac"] = CorpusDigest(o.bytes, o.log);
   }
