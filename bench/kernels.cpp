@@ -97,13 +97,14 @@ Bytes SpeechWav(std::uint32_t rate, std::uint16_t channels, std::size_t frames) 
 }
 
 // One whole conversion per iteration; items are input frames or bytes.
-void RunPath(benchmark::State& state, std::vector<std::uint8_t> input, Direction direction, std::size_t items) {
-  const Conversion conversion{direction, static_cast<DeviceFormat>(state.range(0))};
+void RunPath(benchmark::State& state, std::vector<std::uint8_t> input, Direction direction,
+             std::size_t items) {
+  const auto device = static_cast<DeviceFormat>(state.range(0));
   std::vector<std::uint8_t> output(input.size() * 4 + 64);
   for (auto _ : state) {
     std::FILE* in = fmemopen(input.data(), input.size(), "rb");
     std::FILE* out = fmemopen(output.data(), output.size(), "wb");
-    ConvResult r = ConvertFile(in, out, conversion, nullptr);
+    ConvResult r = ConvertFile(in, out, direction, device, nullptr);
     std::fclose(in);
     std::fclose(out);
     if (r != convOk) state.SkipWithError("conversion failed");

@@ -4,11 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "chain.h"
-#include "convert.h"
+#include "conversion_runner.h"
 #include "file_status.h"
-#include "media_client.h"
 #include "output_file.h"
+#include "path_check.h"
 #include "sentences.h"
 #include "spooled_input.h"
 
@@ -32,16 +31,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The conversion on open streams: by the engine where its own chain does it,
-// through the media module where only the module can.
-MediaFailure Convert(const Conversion& conversion, std::FILE* input, std::FILE* output, std::FILE* log) {
-  const Chain chain = ChooseChain(conversion, input);
-  // A build without the module converts what the engine does, and refuses
-  // the rest in the window's words.
-  if (kHasMedia && chain.NeedsMedia()) return RunInMediaModule(conversion, chain, input, output, log);
-  return {.code = ConvertFile(input, output, conversion, log)};
-}
-
 }  // namespace
 
 JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FILE* log) {
@@ -53,17 +42,20 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   const std::string outputName = toStdout ? Say(language, Sentence::StandardOutput) : job.output;
   auto inUse = [language](const std::string& path) { return Failed(Say(language, Sentence::InUse, {path})); };
 
-  FileStatus in = StatusOfPath(job.input);
-  if (in.kind == FileKind::Missing || in.kind == FileKind::Directory) {
-    return Failed(InputMissingMessage(job.input, language).text);
-  }
-  FileStatus out = StatusOfPath(job.output);
-  if (SameFile(out, in)) return Failed(SameFileMessage(job.output, language).text);
-  if (out.kind == FileKind::Directory) return Failed(CannotOpenMessage(job.output, language).text);
-  if (out.kind == FileKind::Regular) {
-    if (!force) return Failed(Say(language, Sentence::AlreadyExists, {job.output}));
-    // A file the user may not write stays, as fopen would leave it.
-    if (!out.writable) return Failed(CannotOpenMessage(job.output, language).text);
+  const FileStatus in = StatusOfPath(job.input);
+  const FileStatus out = StatusOfPath(job.output);
+  switch (CheckPaths(in, out, force)) {
+    case PathProblem::None:
+      break;
+    case PathProblem::InputMissing:
+      return Failed(InputMissingMessage(job.input, language).text);
+    case PathProblem::SameFile:
+      return Failed(SameFileMessage(job.output, language).text);
+    case PathProblem::OutputExists:
+      return Failed(Say(language, Sentence::AlreadyExists, {job.output}));
+    case PathProblem::OutputIsDirectory:
+    case PathProblem::OutputNotWritable:  // it stays, as fopen would leave it
+      return Failed(CannotOpenMessage(job.output, language).text);
   }
 
   SpooledInput spooled;
@@ -79,9 +71,12 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
                                      : output.OpenDirect(job.output));
   if (!outputOpen) return Failed(CannotOpenMessage(job.output, language).text);
 
-  MediaFailure call = Convert(job.conversion, input, toStdout ? stdout : output.stream(), log);
+  MediaFailure call = RunConversion(job.conversion, input, toStdout ? stdout : output.stream(), log);
+  // A build without the module never speaks of it: a file that only the
+  // module could read gets the WAV reader's words, as in the window.
+  if (!kHasMedia && call.reason == MediaReason::ModuleMissing) call.reason = MediaReason::None;
   // A file named .wav that no reader recognises gets the window's words for it.
-  if (call.code == convNotWav && NamedWav(job.input)) call.reason = MediaReason::None;
+  if (FoundNoRecording(call.reason) && NamedWav(job.input)) call.reason = MediaReason::None;
   ConvResult result = call.code;
   if (result == convOk && std::ferror(input)) result = convReadError;
   if (result == convOk && toStdout && std::fflush(stdout) != 0) result = convWriteError;

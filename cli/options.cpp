@@ -6,10 +6,9 @@
 #include <thread>
 #include <utility>
 
-#include "audio_formats.h"
 #include "console.h"
-#include "devices.h"
 #include "file_names.h"
+#include "formats.h"
 
 namespace {
 
@@ -21,8 +20,8 @@ constexpr std::size_t kConsoleWidth = 79;
 constexpr std::size_t kOptionColumn = 30;
 
 std::size_t CharCount(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // `text` in lines of at most `width` characters, broken between words; each
@@ -61,18 +60,14 @@ std::string Lower(std::string text) {
 // What one side of a conversion is: a device's message file, or a recording
 // (towards a device, read by its content whatever its name says).
 struct Kind {
-  const DeviceInfo* device = nullptr;
-  AudioFormat audio = AudioFormat::Wav;
+  const FormatInfo* format = &Info(Format::Wav);
   std::string name;  // as the messages show it: the kind named, or the extension
 
-  bool Standard() const { return device || audio == AudioFormat::Wav; }
+  bool Standard() const { return format->engineWrites; }
 };
 
-// A kind named on the command line or by an extension, in lower case; none
-// for a name that is neither a device's nor a format's.
 std::optional<Kind> KindNamed(const std::string& name) {
-  if (const DeviceInfo* device = DeviceWithExtension(name)) return Kind{device, AudioFormat::Wav, name};
-  if (const AudioFormatInfo* format = AudioFormatWithExtension(name)) return Kind{nullptr, format->format, name};
+  if (const FormatInfo* format = FormatWithExtension(name)) return Kind{format, name};
   return std::nullopt;
 }
 
@@ -97,7 +92,8 @@ struct Request {
   Language language = Language::English;
 };
 
-[[noreturn]] void Refuse(const Request& r, Sentence sentence, std::initializer_list<std::string_view> pieces = {}) {
+[[noreturn]] void Refuse(const Request& r, Sentence sentence,
+                         std::initializer_list<std::string_view> pieces = {}) {
   throw UsageError(Say(r.language, sentence, pieces));
 }
 
@@ -108,35 +104,34 @@ Kind InputKind(const Request& r, const std::string& input) {
   if (r.from) return *r.from;
   if (input == kStandardStream) {
     if (!ReadsOtherFormats(r)) Refuse(r, Sentence::NameStdinKind);
-    return {nullptr, AudioFormat::Wav, "wav"};  // a recording, by its content
+    return {&Info(Format::Wav), "wav"};  // a recording, by its content
   }
   const std::string extension = LowerExtension(input, kPathStyle);
   std::optional<Kind> named = KindNamed(extension);
   if (named && named->Standard()) return *named;
   if (!ReadsOtherFormats(r)) Refuse(r, Sentence::CannotTellInputKind, {input});
-  return {nullptr, AudioFormat::Wav, extension};
+  return {&Info(Format::Wav), extension};
 }
 
 Kind OutputKind(const Request& r, const std::string& output) {
   if (r.to) return *r.to;
   if (output == kStandardStream) Refuse(r, Sentence::NameStdoutKind);
   std::optional<Kind> named = KindNamed(LowerExtension(output, kPathStyle));
-  if (!named || (!named->Standard() && !ReadsOtherFormats(r))) Refuse(r, Sentence::CannotTellOutputKind, {output});
+  if (!named || (!named->Standard() && !ReadsOtherFormats(r)))
+    Refuse(r, Sentence::CannotTellOutputKind, {output});
   return *named;
 }
 
-Job MakeJob(const Request& r, const std::string& input, const Kind& from, const Kind& to, std::string output) {
-  if (!from.device == !to.device) {
+Job MakeJob(const Request& r, const std::string& input, const Kind& from, const Kind& to,
+            std::string output) {
+  const Conversion conversion{from.format->format, to.format->format, r.settings};
+  if (!conversion.Valid()) {
     std::string text = Say(r.language, Sentence::CannotConvertKinds, {input, from.name, to.name});
     if (output.empty()) text += " (" + Say(r.language, Sentence::EveryFileIsAnInput) + ")";
     throw UsageError(text);
   }
-  Conversion conversion;
-  conversion.direction = to.device ? Direction::ToDevice : Direction::FromDevice;
-  conversion.device = (from.device ? from.device : to.device)->format;
-  conversion.audio = to.device ? AudioFormat::Wav : to.audio;
-  conversion.settings = r.settings;
-  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize)) Refuse(r, Sentence::ChainOnlyTowardsDevice);
+  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize))
+    Refuse(r, Sentence::ChainOnlyTowardsDevice);
   if (output.empty()) {
     if (input == kStandardStream) Refuse(r, Sentence::StdinHasNoName);
     output = ProposedOutput(input, conversion, kPathStyle);
@@ -179,16 +174,20 @@ std::vector<Job> PlanJobs(const Request& r) {
 }
 
 // What --to and --from may name in this build.
+// Recordings first, then the devices' files.
 std::vector<std::string> KindsFor(bool outputs, bool strict) {
   std::vector<std::string> kinds;
-  for (const AudioFormatInfo& format : kAudioFormats) {
-    if (format.format == AudioFormat::Wav || (outputs && kHasMedia && !strict)) kinds.emplace_back(format.extension);
+  for (const FormatInfo& format : kFormats) {
+    const bool offered = format.format == Format::Wav || (outputs && kHasMedia && !strict);
+    if (!format.deviceMessage && offered) kinds.emplace_back(format.extension);
   }
-  for (const DeviceInfo& device : kDevices) kinds.emplace_back(device.extension);
+  for (const FormatInfo& format : kFormats)
+    if (format.deviceMessage) kinds.emplace_back(format.extension);
   return kinds;
 }
 
-std::optional<Kind> CheckedKind(const Request& r, const char* option, const std::string& given, bool outputs) {
+std::optional<Kind> CheckedKind(const Request& r, const char* option, const std::string& given,
+                                bool outputs) {
   if (given.empty()) return std::nullopt;
   const std::vector<std::string> known = KindsFor(outputs, r.settings.strict);
   const std::string name = Lower(given);
@@ -196,7 +195,7 @@ std::optional<Kind> CheckedKind(const Request& r, const char* option, const std:
     std::string list;
     for (const std::string& kind : known) list += (list.empty() ? "" : ", ") + kind;
     // --strict narrows what --to may name; say so rather than that the kind is unknown.
-    if (outputs && r.settings.strict && AudioFormatWithExtension(name)) Refuse(r, Sentence::StrictWritesStandard);
+    if (outputs && r.settings.strict && FormatWithExtension(name)) Refuse(r, Sentence::StrictWritesStandard);
     Refuse(r, Sentence::UnknownKind, {option, given, list});
   }
   return KindNamed(name);
@@ -254,7 +253,8 @@ std::string HelpText(Language language) {
     const std::size_t bar = line.find('\t');
     std::string command = "  " + std::string(line.substr(0, bar));
     const std::string_view what = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
-    if (!what.empty()) command += std::string(std::max<std::size_t>(40, CharCount(command) + 1) - CharCount(command), ' ');
+    if (!what.empty())
+      command += std::string(std::max<std::size_t>(40, CharCount(command) + 1) - CharCount(command), ' ');
     help += command + std::string(what) + "\n";
   };
   lines(say(Sentence::HelpExamples), example);
@@ -327,7 +327,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     if (!kHasMedia && settings.hq) Refuse(request, Sentence::NoHq);
     request.to = CheckedKind(request, "--to", to, true);
     request.from = CheckedKind(request, "--from", from, false);
-    options.parallel = jobs.empty() ? std::max(1u, std::thread::hardware_concurrency()) : CheckedJobs(request, jobs);
+    options.parallel =
+        jobs.empty() ? std::max(1u, std::thread::hardware_concurrency()) : CheckedJobs(request, jobs);
     request.hasOutput = app.count("--output") > 0;
     request.files = ExpandWildcards(request.files);
     options.jobs = PlanJobs(request);

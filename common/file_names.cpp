@@ -1,7 +1,6 @@
 #include "file_names.h"
 
-#include "audio_formats.h"
-#include "devices.h"
+#include "formats.h"
 
 namespace {
 
@@ -30,27 +29,23 @@ SplitName Split(std::string_view path, PathStyle style) {
   return {path.substr(0, nameStart), FirstChars(name, kMaxBaseNameChars)};
 }
 
-// Same directory, base name cut, blanks, control characters and "?" made
-// "_" (the devices' menus show no others), then the device's extension.
-std::string MakeDeviceFileName(std::string_view path, DeviceFormat device, PathStyle style) {
+// Same directory, base name cut, then the format's extension; for a device's
+// file, blanks, control characters and "?" made "_" (the devices' menus show
+// no others).
+std::string MakeFileName(std::string_view path, const FormatInfo& format, PathStyle style) {
   SplitName split = Split(path, style);
   std::string base(split.base);
-  for (char& c : base) {
-    // Bytes of UTF-8 multi-byte characters are all above 0x7F, so they stay.
-    if (static_cast<unsigned char>(c) <= 0x20 || c == '?') c = '_';
+  if (format.deviceMessage) {
+    for (char& c : base) {
+      // Bytes of UTF-8 multi-byte characters are all above 0x7F, so they stay.
+      if (static_cast<unsigned char>(c) <= 0x20 || c == '?') c = '_';
+    }
   }
-  return std::string(split.directory) + base + "." + std::string(Device(device).extension);
-}
-
-// Same directory, base name cut, then the format's extension.
-std::string MakeAudioFileName(std::string_view path, AudioFormat format, PathStyle style) {
-  SplitName split = Split(path, style);
-  return std::string(split.directory) + std::string(split.base) + "." + std::string(ExtensionOf(format));
+  return std::string(split.directory) + base + "." + std::string(format.extension);
 }
 
 }  // namespace
 
 std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style) {
-  if (conversion.ToWav()) return MakeAudioFileName(path, conversion.audio, style);
-  return MakeDeviceFileName(path, conversion.device, style);
+  return MakeFileName(path, Info(conversion.to), style);
 }

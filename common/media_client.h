@@ -12,7 +12,8 @@
 // or RunInMediaModule is asked.
 bool MediaModuleLoads();
 
-// Runs a chain that needs the module (Chain::NeedsMedia). A module that
-// cannot be loaded is convReadError with MediaReason::ModuleMissing.
-MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
-                              std::FILE* log);
+// Runs a chain that needs the module (Chain::NeedsMedia); the runner
+// (conversion_runner.h) is its caller. A module that cannot be loaded is
+// convReadError with MediaReason::ModuleMissing.
+MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input,
+                              std::FILE* output, std::FILE* log);

@@ -1,13 +1,9 @@
-// Which stages carry out a conversion: chosen once per file, by one function,
-// from the description and what the input holds. The front ends ask it, and
-// hand what it chose to the engine or to the media module, which carry it
-// out without deciding again.
+// The stages that carry out a conversion, chosen once per file by the
+// runner (conversion_runner.h) and handed to the engine or to the media
+// module, which carry them out without deciding again.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-
-#include "conversion.h"
 
 enum class SourceStage : std::uint8_t {
   WavReader,  // the window's WAV reader; off a device, the device file's decoder
@@ -19,6 +15,11 @@ enum class RateStage : std::uint8_t {
   Hq,        // libsoxr's very-high-quality filter
 };
 
+enum class GainStage : std::uint8_t {
+  None,
+  Normalize,  // a first pass finds the gain that the second applies
+};
+
 enum class SinkStage : std::uint8_t {
   DeviceFile,  // the device's encoder into its message file
   WavFile,     // the window's 16-bit WAV file
@@ -28,7 +29,7 @@ enum class SinkStage : std::uint8_t {
 struct Chain {
   SourceStage source = SourceStage::WavReader;
   RateStage rate = RateStage::Standard;
-  bool normalize = false;  // a first pass finds the gain that the second applies
+  GainStage gain = GainStage::None;
   SinkStage sink = SinkStage::DeviceFile;
 
   // Whether only the media module can run it: it alone has the decoders,
@@ -38,10 +39,3 @@ struct Chain {
   }
   bool operator==(const Chain&) const = default;
 };
-
-// Towards a device, a file that the window's WAV reader takes goes through
-// it, anything else through a decoder, unless the conversion is strict: then
-// the reader has it, and refuses what it cannot read as the window does.
-// `input` is looked at from its start, only where that decides anything, and
-// left rewound.
-Chain ChooseChain(const Conversion& conversion, std::FILE* input);

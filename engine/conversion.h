@@ -1,38 +1,9 @@
-// What a conversion is, as every front end describes it and every stage
-// reads it: the engine's shared types, apart from its entry (convert.h).
+// What a conversion is, as every front end describes it and the runner reads
+// it: from one format of the table to another, with the user's settings.
 #pragma once
 
-#include <cstdint>
-
-// How a conversion ended. The values are stable: the messages are chosen by
-// them, and the media module's C interface carries them.
-enum ConvResult : int {
-  convOk = 0,
-  convReadError = 102,     // reading the input failed or it ended early
-  convWriteError = 103,    // writing the output failed
-  convNotWav = 201,        // no RIFF/WAVE header
-  convUnknownCodec = 202,  // format chunk names something other than PCM
-  convDamaged = 203,       // chunk structure or sample data cut short or unusable
-  convTooLarge = 204,      // input beyond the 32-bit size fields, or its size unknown
-};
-
-// Both device families play their messages at this rate.
-inline constexpr std::uint32_t kDeviceRate = 8000;
-
-// Which device family a conversion involves (devices.h says what each is).
-enum DeviceFormat : std::uint8_t {
-  dfTR62XX = 0,  // 4-bit IMA ADPCM, ".tr"
-  dfMB17X = 1,   // 8-bit A-law, ".mb"
-};
-
-enum class Direction : std::uint8_t {
-  ToDevice,    // a recording into a device's message file
-  FromDevice,  // a device's message file into a recording
-};
-
-// The other side's format. Off a device it is what is written; towards a
-// device the input is read by its content, and Wav stands for any recording.
-enum class AudioFormat : std::uint8_t { Wav, Mp3, Flac, Ogg, Opus, M4a };
+#include "engine_types.h"
+#include "formats.h"
 
 // What the user asked beyond the conversion itself.
 struct Settings {
@@ -44,13 +15,27 @@ struct Settings {
 };
 
 // One conversion, described once by the front end that the user touches and
-// handed whole to the stages that carry it out.
+// handed whole to the runner. One of the two formats is a device's message
+// file; direction, device and the other side's format follow from which.
 struct Conversion {
-  Direction direction = Direction::ToDevice;
-  DeviceFormat device = dfTR62XX;
-  AudioFormat audio = AudioFormat::Wav;
+  Format from = Format::Wav;
+  Format to = Format::Tr;
   Settings settings = {};
 
-  bool ToWav() const { return direction == Direction::FromDevice; }
+  // Between a device's file and a recording, the only conversions there are.
+  bool Valid() const { return Info(from).deviceMessage != Info(to).deviceMessage; }
+  Direction direction() const { return Info(to).deviceMessage ? Direction::ToDevice : Direction::FromDevice; }
+  bool ToWav() const { return direction() == Direction::FromDevice; }
+  DeviceFormat device() const { return (ToWav() ? Info(from) : Info(to)).device; }
+  // The recording's side: what is written off a device, what is read towards one.
+  Format other() const { return ToWav() ? to : from; }
+
   bool operator==(const Conversion&) const = default;
 };
+
+// The conversion that `direction` makes with `device`, the recording being WAV.
+constexpr Conversion DeviceConversion(Direction direction, DeviceFormat device, Settings settings = {}) {
+  const Format file = Device(device).format;
+  return direction == Direction::ToDevice ? Conversion{Format::Wav, file, settings}
+                                          : Conversion{file, Format::Wav, settings};
+}

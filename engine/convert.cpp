@@ -1,6 +1,5 @@
 #include "convert.h"
 
-#include "chain.h"
 #include "device_to_wav.h"
 #include "progress.h"
 #include "to_device.h"
@@ -9,7 +8,7 @@
 
 namespace {
 
-// The engine has no high-quality converter; ConvertFile refuses chains that ask for it.
+// The engine has no high-quality converter; RunEngineChain refuses chains that ask for it.
 struct NoHq {
   template <class Source, class Out, class Finish>
   ConvResult operator()(Source&, std::uint32_t, engine_io::FrameProgress&, Out&, Finish&) const {
@@ -19,19 +18,29 @@ struct NoHq {
 
 }  // namespace
 
-ConvResult ConvertFile(std::FILE* input, std::FILE* output, const Conversion& conversion, std::FILE* logStream) {
-  const Settings& settings = conversion.settings;
-  if (conversion.ToWav() ? conversion.audio != AudioFormat::Wav : settings.hq) return convUnknownCodec;
+ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction, DeviceFormat device,
+                       std::FILE* logStream) {
   engine_io::Log log(logStream);
-  if (!conversion.ToWav() && settings.normalize) {
-    WavInput wav(input);
-    const Chain chain{.source = SourceStage::WavReader, .rate = RateStage::Standard, .normalize = true};
-    return ConvertToDevice(wav, output, conversion.device, chain, NoHq{}, log);
-  }
   std::uint32_t totalSeconds = 0;
-  ConvResult result = conversion.ToWav() ? ConvertDeviceToWav(input, output, conversion.device, log, totalSeconds)
-                                         : ConvertWavToDevice(input, output, conversion.device, log, totalSeconds);
+  ConvResult result = direction == Direction::FromDevice
+                          ? ConvertDeviceToWav(input, output, device, log, totalSeconds)
+                          : ConvertWavToDevice(input, output, device, log, totalSeconds);
   if (result != convOk) return result;
   log.Closing(totalSeconds);
   return convOk;
+}
+
+ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
+                          std::FILE* output, std::FILE* logStream) {
+  const bool toWav = conversion.ToWav();
+  const SinkStage sink = toWav ? SinkStage::WavFile : SinkStage::DeviceFile;
+  if (!conversion.Valid() || chain.NeedsMedia() || chain.sink != sink ||
+      (toWav && conversion.to != Format::Wav))
+    return convUnknownCodec;
+  if (chain.gain == GainStage::None)
+    return ConvertFile(input, output, conversion.direction(), conversion.device(), logStream);
+  if (toWav) return convUnknownCodec;
+  engine_io::Log log(logStream);
+  WavInput wav(input);
+  return ConvertToDevice(wav, output, conversion.device(), chain, NoHq{}, log);
 }

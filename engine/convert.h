@@ -1,16 +1,23 @@
-// The conversion engine's entry; conversion.h holds the types it speaks.
+// The conversion engine's entries; conversion.h and chain.h hold the types
+// they speak.
 #pragma once
 
 #include <cstdio>
 
+#include "chain.h"
 #include "conversion.h"
 
-// Converts the whole of `input` into `output`, both opened by the caller in
-// binary mode and left open, through the engine's own chain: towards a
-// device the window's WAV reader and rate converter, with the gain of
-// normalize where the settings ask for it; off a device the window's 16-bit
-// WAV file. A conversion that needs the media module (ChooseChain says which
-// do) gets convUnknownCodec. The progress and total-time lines go to `log`:
-// standard output unless told, nowhere when null. Safe to run on several
-// threads at once.
-ConvResult ConvertFile(std::FILE* input, std::FILE* output, const Conversion& conversion, std::FILE* log = stdout);
+// The window's own conversion of the whole of `input` into `output`, both
+// opened by the caller in binary mode and left open: towards a device its
+// WAV reader, rate converter and the device's encoder; off a device its
+// 16-bit WAV file. The progress and total-time lines go to `log`: standard
+// output unless told, nowhere when null. Safe to run on several threads at
+// once.
+ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction, DeviceFormat device,
+                       std::FILE* log = stdout);
+
+// Runs `chain` for `conversion` as ConvertFile runs its own: any chain that
+// needs no media module (Chain::NeedsMedia), the window's with the gain of
+// normalize among them. Any other chain gets convUnknownCodec.
+ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
+                          std::FILE* output, std::FILE* log);

@@ -43,13 +43,10 @@ ConvResult DecodeDeviceFile(std::FILE* input, DeviceFormat device, std::uint32_t
     std::int16_t samples[kBlock * 2];
     std::size_t wanted = std::min<std::uint32_t>(remaining / perByte, sizeof codes);
     std::size_t got = std::fread(codes, 1, wanted, input);
-    switch (codec) {
-      case Codec::ImaAdpcm:
-        AdpcmDecodeBlock(codes, got, samples, adpcm);
-        break;
-      case Codec::ALaw:
-        ALawExpandBlock(codes, got, samples);
-        break;
+    if (codec == Codec::ImaAdpcm) {
+      AdpcmDecodeBlock(codes, got, samples, adpcm);
+    } else {
+      ALawExpandBlock(codes, got, samples);  // the devices' other codec
     }
     out(samples, static_cast<int>(got * perByte));
     remaining -= static_cast<std::uint32_t>(got) * perByte;

@@ -48,7 +48,7 @@ ConvResult ConvertToDevice(Input& in, std::FILE* output, DeviceFormat device, co
   if (ConvResult r = in.Open(); r != convOk) return r;
   log.SamplingRate(in.Rate());
   double gain = 1.0;
-  if (chain.normalize) {
+  if (chain.gain == GainStage::Normalize) {
     // The gain that brings the loudest value the chain makes to -1 dBFS;
     // silence stays as it is.
     engine_io::Log silent(nullptr);
@@ -65,8 +65,8 @@ ConvResult ConvertToDevice(Input& in, std::FILE* output, DeviceFormat device, co
   engine_io::FrameProgress progress(log, in.FrameCount());
   ConvResult result = WithEncoder(device, [&](auto encoder) {
     EncodingSink sink(encoder, writer);
-    return chain.normalize ? Pass(in, chain, hq, progress, sink, Amplify{gain})
-                           : Pass(in, chain, hq, progress, sink, Truncate{});
+    return chain.gain == GainStage::Normalize ? Pass(in, chain, hq, progress, sink, Amplify{gain})
+                                              : Pass(in, chain, hq, progress, sink, Truncate{});
   });
   if (!writer.Finish()) result = convWriteError;
   if (result != convOk) return result;

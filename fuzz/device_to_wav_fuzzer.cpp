@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OutputFile log(SIZE_MAX, SIZE_MAX);
     // Started mid-file: the whole file is converted all the same.
     if (size > 0) std::fseek(in.get(), static_cast<long>(size / 2), SEEK_SET);
-    FUZZ_CHECK(ConvertFile(in.get(), out.get(), Conversion{Direction::FromDevice, device}, log.get()) == convOk);
+    FUZZ_CHECK(ConvertFile(in.get(), out.get(), Direction::FromDevice, device, log.get()) == convOk);
     std::fflush(out.get());
     std::fflush(log.get());
 

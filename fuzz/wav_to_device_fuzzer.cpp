@@ -35,7 +35,7 @@ void Check(DeviceFormat device, const std::uint8_t* data, std::size_t size, Conv
   InputFile in(data, size);
   OutputFile out(kOutputLimit, kOutputLimit);
   OutputFile log(kOutputLimit, kOutputLimit);
-  const ConvResult r = ConvertFile(in.get(), out.get(), Conversion{Direction::ToDevice, device}, log.get());
+  const ConvResult r = ConvertFile(in.get(), out.get(), Direction::ToDevice, device, log.get());
   std::fflush(out.get());
   std::fflush(log.get());
 

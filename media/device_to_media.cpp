@@ -4,7 +4,7 @@
 
 #include "device_source.h"
 
-MediaFailure ConvertDeviceToMedia(std::FILE* input, std::FILE* output, DeviceFormat device, AudioFormat format,
+MediaFailure ConvertDeviceToMedia(std::FILE* input, std::FILE* output, DeviceFormat device, Format format,
                                   engine_io::Log& log) {
   std::uint32_t total = 0;
   // The progress lines count samples in 32 bits.

@@ -13,5 +13,5 @@
 // lines are those of the conversion towards WAV.
 // The code is convReadError, convWriteError or convTooLarge as the engine
 // gives them, or convWriteError with the sink's reason.
-MediaFailure ConvertDeviceToMedia(std::FILE* input, std::FILE* output, DeviceFormat device, AudioFormat format,
+MediaFailure ConvertDeviceToMedia(std::FILE* input, std::FILE* output, DeviceFormat device, Format format,
                                   engine_io::Log& log);

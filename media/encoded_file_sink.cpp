@@ -1,12 +1,12 @@
 #include "encoded_file_sink.h"
 
-#include "audio_formats.h"
-#include "ffmpeg_process.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
+
+#include "ffmpeg_process.h"
+#include "formats.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -23,28 +23,27 @@ namespace {
 // 32 kbit/s). About 24 to 32 kbit/s keeps 100 Hz to 3.4 kHz level and adds
 // little noise of its own; lower rates cut the top of the band or blur it.
 struct FormatSettings {
-  AudioFormat format;
+  Format format;
   const char* muxer;        // libavformat's short name
   const char* encoder;      // libavcodec's encoder name
   std::int64_t bitRate;     // 0 leaves the rate to the encoder's quality setting
   const char* pipeOptions;  // the muxer's, when the output cannot seek
 };
 
-constexpr FormatSettings kFormats[] = {
-    {AudioFormat::Mp3, "mp3", "libmp3lame", 32000, ""},  // constant rate
-    {AudioFormat::Flac, "flac", "flac", 0, ""},
+constexpr FormatSettings kEncoders[] = {
+    {Format::Mp3, "mp3", "libmp3lame", 32000, ""},  // constant rate
+    {Format::Flac, "flac", "flac", 0, ""},
     // libvorbis's quality 3, oggenc's default: about 24 kbit/s here.
-    {AudioFormat::Ogg, "ogg", "libvorbis", 0, ""},
-    {AudioFormat::Opus, "opus", "libopus", 24000, ""},
+    {Format::Ogg, "ogg", "libvorbis", 0, ""},
+    {Format::Opus, "opus", "libopus", 24000, ""},
     // ipod is the MP4 muxer that marks the file as M4A. MP4 keeps its index at
     // the end, pointing back into the file: a pipe gets a fragmented file,
     // its index in pieces along the way, 10 s of sound to a piece.
-    {AudioFormat::M4a, "ipod", "aac", 32000,
-     "movflags=+empty_moov+default_base_moof:frag_duration=10000000"},
+    {Format::M4a, "ipod", "aac", 32000, "movflags=+empty_moov+default_base_moof:frag_duration=10000000"},
 };
 
-const FormatSettings& SettingsOf(AudioFormat format) {
-  return *std::find_if(std::begin(kFormats), std::end(kFormats),
+const FormatSettings& SettingsOf(Format format) {
+  return *std::find_if(std::begin(kEncoders), std::end(kEncoders),
                        [format](const FormatSettings& s) { return s.format == format; });
 }
 
@@ -93,8 +92,8 @@ struct Dictionary {
 
 }  // namespace
 
-bool Encodes(AudioFormat format) {
-  return std::any_of(std::begin(kFormats), std::end(kFormats),
+bool Encodes(Format format) {
+  return std::any_of(std::begin(kEncoders), std::end(kEncoders),
                      [format](const FormatSettings& s) { return s.format == format; });
 }
 
@@ -103,17 +102,17 @@ void EncodedFileSink::Free::operator()(AVFormatContext* p) const { avformat_free
 void EncodedFileSink::Free::operator()(AVFrame* p) const { av_frame_free(&p); }
 void EncodedFileSink::Free::operator()(AVPacket* p) const { av_packet_free(&p); }
 
-EncodedFileSink::EncodedFileSink(std::FILE* output, AudioFormat format) : avio_(output) {
+EncodedFileSink::EncodedFileSink(std::FILE* output, Format format) : avio_(output) {
   SetUpFfmpeg();
   Open(format);
 }
 
 EncodedFileSink::~EncodedFileSink() = default;
 
-void EncodedFileSink::Open(AudioFormat format) {
+void EncodedFileSink::Open(Format format) {
   const FormatSettings& settings = SettingsOf(format);
   if (!avio_.get()) return Fail(EncoderStep::SettingUpOutput, AVERROR(ENOMEM));
-  OpenMuxer(settings.muxer, ExtensionOf(settings.format));
+  OpenMuxer(settings.muxer, Info(settings.format).extension);
   if (!Failed()) OpenEncoder(settings.encoder, settings.bitRate);
   if (!Failed()) StartFile(avio_.Seekable() ? "" : settings.pipeOptions);
   if (!Failed()) MakeFrame();
@@ -143,7 +142,8 @@ void EncodedFileSink::OpenEncoder(const char* encoder, std::int64_t bitRate) {
   enc.time_base = AVRational{1, kDeviceRate};
   if (bitRate) enc.bit_rate = bitRate;
   if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) enc.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (int error = avcodec_open2(&enc, codec, nullptr); error < 0) return Fail(EncoderStep::OpeningEncoder, error);
+  if (int error = avcodec_open2(&enc, codec, nullptr); error < 0)
+    return Fail(EncoderStep::OpeningEncoder, error);
   const bool anySize = enc.frame_size == 0 || (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
   frameSize_ = anySize ? kOwnFrameSize : enc.frame_size;
 }
@@ -177,7 +177,8 @@ void EncodedFileSink::operator()(const std::int16_t* samples, int count) {
   while (count > 0 && !Failed()) {
     // The encoder may still hold the last frame sent.
     if (filled_ == 0) {
-      if (int error = av_frame_make_writable(frame_.get()); error < 0) return Fail(EncoderStep::Encoding, error);
+      if (int error = av_frame_make_writable(frame_.get()); error < 0)
+        return Fail(EncoderStep::Encoding, error);
     }
     int taken = std::min(count, frameSize_ - filled_);
     Store(*frame_, filled_, samples, taken);
@@ -208,7 +209,8 @@ void EncodedFileSink::SendFrame() {
 
 // One frame in, and every packet the encoder has ready out to the muxer.
 void EncodedFileSink::Send(const AVFrame* frame) {
-  if (int error = avcodec_send_frame(encoder_.get(), frame); error < 0) return Fail(EncoderStep::Encoding, error);
+  if (int error = avcodec_send_frame(encoder_.get(), frame); error < 0)
+    return Fail(EncoderStep::Encoding, error);
   AVStream* stream = muxer_->streams[0];
   for (;;) {
     int error = avcodec_receive_packet(encoder_.get(), packet_.get());
@@ -216,7 +218,8 @@ void EncodedFileSink::Send(const AVFrame* frame) {
     if (error < 0) return Fail(EncoderStep::Encoding, error);
     av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream->time_base);
     packet_->stream_index = stream->index;
-    if ((error = av_interleaved_write_frame(muxer_.get(), packet_.get())) < 0) return Fail(EncoderStep::Writing, error);
+    if ((error = av_interleaved_write_frame(muxer_.get(), packet_.get())) < 0)
+      return Fail(EncoderStep::Writing, error);
   }
 }
 

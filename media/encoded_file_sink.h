@@ -19,12 +19,12 @@ struct AVFrame;
 struct AVPacket;
 
 // Whether the sink writes `format`: every one but Wav, which the engine writes.
-bool Encodes(AudioFormat format);
+bool Encodes(Format format);
 
 class EncodedFileSink {
  public:
   // Sets up the encoder and writes the file's header; check Failed() before use.
-  EncodedFileSink(std::FILE* output, AudioFormat format);
+  EncodedFileSink(std::FILE* output, Format format);
   ~EncodedFileSink();
   EncodedFileSink(const EncodedFileSink&) = delete;
   EncodedFileSink& operator=(const EncodedFileSink&) = delete;
@@ -47,7 +47,7 @@ class EncodedFileSink {
     void operator()(AVPacket* p) const;
   };
 
-  void Open(AudioFormat format);
+  void Open(Format format);
   void OpenMuxer(const char* muxer, std::string_view extension);
   void OpenEncoder(const char* encoder, std::int64_t bitRate);
   void StartFile(const char* muxerOptions);

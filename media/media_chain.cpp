@@ -50,11 +50,11 @@ MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FIL
   try {
     if (chain.source == SourceStage::Decoder) {
       DecodedInput in(input);
-      ConvResult result = ConvertToDevice(in, output, conversion.device, chain, SoxrHq{}, log);
+      ConvResult result = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log);
       return result == convOk ? MediaFailure{} : in.Failure(result);
     }
     WavInput in(input);
-    return {.code = ConvertToDevice(in, output, conversion.device, chain, SoxrHq{}, log)};
+    return {.code = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log)};
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }
@@ -62,12 +62,12 @@ MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FIL
 
 }  // namespace
 
-MediaFailure RunMediaChain(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
-                           std::FILE* logStream) {
+MediaFailure RunMediaChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
+                           std::FILE* output, std::FILE* logStream) {
   engine_io::Log log(logStream);
   if (conversion.ToWav()) {
-    if (chain.sink != SinkStage::Encoder || !Encodes(conversion.audio)) return {.code = convUnknownCodec};
-    return ConvertDeviceToMedia(input, output, conversion.device, conversion.audio, log);
+    if (chain.sink != SinkStage::Encoder || !Encodes(conversion.to)) return {.code = convUnknownCodec};
+    return ConvertDeviceToMedia(input, output, conversion.device(), conversion.to, log);
   }
   return ToDevice(conversion, chain, input, output, log);
 }

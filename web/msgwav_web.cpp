@@ -70,9 +70,8 @@ ssize_t WriteLog(void* cookie, const char* data, size_t size) {
 // The input is a file of the page's, read a piece at a time as the engine
 // asks for it: the worker reads it from the browser's file into the
 // engine's memory. Offsets are doubles: a file may be larger than 4 GiB.
-EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size), {
-  return Module["readInput"](at, into, size);
-});
+EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size),
+      { return Module["readInput"](at, into, size); });
 
 struct Input {
   double size;
@@ -180,7 +179,9 @@ struct SoxrHq {
 };
 
 Chain ToDeviceChain(SourceStage source, int hq, int normalize) {
-  return Chain{.source = source, .rate = hq ? RateStage::Hq : RateStage::Standard, .normalize = normalize != 0};
+  return Chain{.source = source,
+               .rate = hq ? RateStage::Hq : RateStage::Standard,
+               .gain = normalize ? GainStage::Normalize : GainStage::None};
 }
 
 DeviceFormat DeviceOf(int device) { return device == dfMB17X ? dfMB17X : dfTR62XX; }
@@ -212,7 +213,8 @@ class PlanarSource {
     const std::size_t plane = frames_;
     if (wholeSixteen_) {
       for (std::uint32_t i = 0; i < count; ++i) {
-        values[i] = MixChannels<double>(channels_, [&](int c) -> double { return SampleLevel(WholeSixteen(first[c * plane + i])); });
+        values[i] = MixChannels<double>(
+            channels_, [&](int c) -> double { return SampleLevel(WholeSixteen(first[c * plane + i])); });
       }
     } else {
       for (std::uint32_t i = 0; i < count; ++i) {
@@ -290,11 +292,11 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int 
     return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device),
                                         ToDeviceChain(SourceStage::WavReader, hq, normalize), SoxrHq{}, log));
   }
-  Conversion conversion;
-  conversion.direction = toWav ? Direction::FromDevice : Direction::ToDevice;
-  conversion.device = DeviceOf(device);
-  conversion.settings.normalize = !toWav && normalize;
-  return streams.Keep(ConvertFile(streams.In(), streams.Out(), conversion, streams.Log()));
+  const Conversion conversion =
+      DeviceConversion(toWav ? Direction::FromDevice : Direction::ToDevice, DeviceOf(device));
+  Chain chain = ToDeviceChain(SourceStage::WavReader, 0, !toWav && normalize);
+  if (toWav) chain.sink = SinkStage::WavFile;
+  return streams.Keep(RunEngineChain(conversion, chain, streams.In(), streams.Out(), streams.Log()));
 }
 
 // Converts a recording the browser decoded to the device's file: `channels`

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "devices.h"
+#include "formats.h"
 #include "sentences.h"
 
 namespace {
@@ -68,10 +68,18 @@ std::string Json(std::string_view text) {
   std::string quoted = "\"";
   for (char c : text) {
     switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\t': quoted += "\\t"; break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];
@@ -87,12 +95,14 @@ std::string Json(std::string_view text) {
 
 std::string LanguageJson(Language language) {
   std::string json = "{";
-  for (const Named& named : kPageSentences) json += Json(named.name) + ":" + Json(Say(language, named.sentence)) + ",";
+  for (const Named& named : kPageSentences)
+    json += Json(named.name) + ":" + Json(Say(language, named.sentence)) + ",";
   // The window's messages name the input as {input} and the output as {output}.
   json += "\"results\":{";
   for (ConvResult result : kResults) {
     Message message = ResultMessage(result, "{input}", "{output}", PathStyle::Posix, language);
-    json += Json(std::to_string(result)) + ":" + Json(message.text) + (result == kResults[std::size(kResults) - 1] ? "" : ",");
+    json += Json(std::to_string(result)) + ":" + Json(message.text) +
+            (result == kResults[std::size(kResults) - 1] ? "" : ",");
   }
   return json + "}}";
 }
@@ -106,14 +116,18 @@ int main(int argc, char** argv) {
   }
   // The window's four conversions, in its order, as it names them in either language.
   std::string modes = "[";
-  for (const DeviceInfo& device : kDevices) {
-    modes += Json("WAV > " + std::string(device.name)) + "," + Json(std::string(device.name) + " > WAV") + ",";
+  for (const FormatInfo& device : kFormats) {
+    if (device.deviceMessage)
+      modes +=
+          Json("WAV > " + std::string(device.name)) + "," + Json(std::string(device.name) + " > WAV") + ",";
   }
   modes.back() = ']';
   std::ofstream script(argv[1], std::ios::binary);
-  script << "'use strict';\n// Made at build time from common/sentences.cpp.\nconst MSGWAV_SENTENCES = {\"modes\":" << modes
-         << ",\"devices\":[" << Json(Device(dfTR62XX).name) << "," << Json(Device(dfMB17X).name)
-         << "],\"ru\":" << LanguageJson(Language::Russian) << ",\"en\":" << LanguageJson(Language::English) << "};\n";
+  script << "'use strict';\n// Made at build time from common/sentences.cpp.\nconst MSGWAV_SENTENCES = "
+            "{\"modes\":"
+         << modes << ",\"devices\":[" << Json(Device(dfTR62XX).name) << "," << Json(Device(dfMB17X).name)
+         << "],\"ru\":" << LanguageJson(Language::Russian) << ",\"en\":" << LanguageJson(Language::English)
+         << "};\n";
 
   std::ifstream in(argv[2], std::ios::binary);
   std::stringstream page;
@@ -125,8 +139,9 @@ int main(int argc, char** argv) {
     std::cerr << "sentences_dump: cannot write the page\n";
     return 1;
   }
-  html.replace(at, marker.size(),
-               Say(Language::Russian, Sentence::PageNoScript) + " " + Say(Language::English, Sentence::PageNoScript));
+  html.replace(
+      at, marker.size(),
+      Say(Language::Russian, Sentence::PageNoScript) + " " + Say(Language::English, Sentence::PageNoScript));
   std::ofstream out(argv[3], std::ios::binary);
   out << html;
   return out ? 0 : 1;

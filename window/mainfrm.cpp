@@ -1,71 +1,60 @@
 #include "mainfrm.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-#include "chain.h"
-#include "convert.h"
-#include "devices.h"
+#include "conversion_runner.h"
 #include "file_names.h"
 #include "file_status.h"
+#include "formats.h"
 #include "mainfrm_layout.h"
 #include "media_client.h"
 #include "output_file.h"
+#include "path_check.h"
 #include "recordings.h"
 #include "sentences.h"
-#include "sysutils.h"
 #include "utf8_files.h"
-#include "wav_reader.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-struct Mode {
-  Direction direction;
-  DeviceFormat device;
-
-  bool ToWav() const { return direction == Direction::FromDevice; }
-  // The labels of the two files, in the window's words.
-  std::string InputCaption() const {
-    const std::string name(Device(device).name);
-    return ToWav() ? Say(Language::Russian, Sentence::InputDeviceCaption, {name})
-                   : Say(Language::Russian, Sentence::InputWavCaption);
-  }
-  std::string OutputCaption() const {
-    const std::string name(Device(device).name);
-    return ToWav() ? Say(Language::Russian, Sentence::OutputWavCaption)
-                   : Say(Language::Russian, Sentence::OutputDeviceCaption, {name});
-  }
-};
-
-// By item index of rg_Mode.
-constexpr Mode kModes[] = {
-    {Direction::ToDevice, dfTR62XX},
-    {Direction::FromDevice, dfTR62XX},
-    {Direction::ToDevice, dfMB17X},
-    {Direction::FromDevice, dfMB17X},
+// The conversion of each item of rg_Mode, by its index.
+constexpr Conversion kModes[] = {
+    {Format::Wav, Format::Tr},
+    {Format::Tr, Format::Wav},
+    {Format::Wav, Format::Mb},
+    {Format::Mb, Format::Wav},
 };
 
 int ModeIndex(Direction direction, DeviceFormat device) {
   for (int i = 0; i < static_cast<int>(std::size(kModes)); ++i)
-    if (kModes[i].direction == direction && kModes[i].device == device) return i;
+    if (kModes[i] == DeviceConversion(direction, device)) return i;
   return 0;
+}
+
+// The labels of the two files, in the window's words.
+std::string InputCaption(const Conversion& mode) {
+  const std::string name(Device(mode.device()).name);
+  return mode.ToWav() ? Say(Language::Russian, Sentence::InputDeviceCaption, {name})
+                      : Say(Language::Russian, Sentence::InputWavCaption);
+}
+
+std::string OutputCaption(const Conversion& mode) {
+  const std::string name(Device(mode.device()).name);
+  return mode.ToWav() ? Say(Language::Russian, Sentence::OutputWavCaption)
+                      : Say(Language::Russian, Sentence::OutputDeviceCaption, {name});
 }
 
 constexpr const char* kWavFilter = "Файлы WAV(*.wav)|*.WAV";
 constexpr const char* kTrFilter = "Файлы сообщений TR62XX (*.tr)|*.TR|Все файлы (*.*)|*.*";
 constexpr const char* kMbFilter = "Файлы сообщений MB17X (*.mb)|*.MB|Все файлы (*.*)|*.*";
 
-const char* DeviceFilter(DeviceFormat device) {
-  return device == dfTR62XX ? kTrFilter : kMbFilter;
-}
+const char* DeviceFilter(DeviceFormat device) { return device == dfTR62XX ? kTrFilter : kMbFilter; }
 
 // Towards a device: WAV files first, as ever, and with the media module every
 // recording it reads as a second choice.
@@ -86,20 +75,23 @@ std::string WavOpenFilter() {
 // other file leaves the mode as it is.
 int ModeReading(const std::string& path, int item) {
   const std::string extension = LowerExtension(path);
-  if (const DeviceInfo* device = DeviceWithExtension(extension)) {
-    return ModeIndex(Direction::FromDevice, device->format);
+  if (const FormatInfo* format = FormatWithExtension(extension); format && format->deviceMessage) {
+    return ModeIndex(Direction::FromDevice, format->device);
   }
   const bool recording = extension == "wav" || (IsRecordingExtension(extension) && MediaModuleLoads());
   if (recording && item >= 0 && kModes[item].ToWav())
-    return ModeIndex(Direction::ToDevice, kModes[item].device);
+    return ModeIndex(Direction::ToDevice, kModes[item].device());
   return item;
 }
 
 TModalResult Report(const Message& message) {
   switch (message.kind) {
-    case MessageKind::Failure: return MessageDlg(message.text, mtError, mbOK, 0);
-    case MessageKind::Success: return MessageDlg(message.text, mtInformation, mbOK, 0);
-    case MessageKind::Question: return MessageDlg(message.text, mtConfirmation, mbYes | mbNo, 0);
+    case MessageKind::Failure:
+      return MessageDlg(message.text, mtError, mbOK, 0);
+    case MessageKind::Success:
+      return MessageDlg(message.text, mtInformation, mbOK, 0);
+    case MessageKind::Question:
+      return MessageDlg(message.text, mtConfirmation, mbYes | mbNo, 0);
   }
   return mrNone;
 }
@@ -108,45 +100,12 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Opening the output for writing would empty the input: compare the files, not the spellings.
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  bool same = fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), ec);
-  return !ec && same;
-}
-
-// A directory, and a file that the user may not write, cannot be opened as
-// the output; a device or a pipe is written directly.
-bool OpenOutput(OutputFile& out, const std::string& path, bool replace) {
-  const FileStatus status = StatusOf(path);
-  switch (status.kind) {
-    case FileKind::Directory:
-      return false;
-    case FileKind::Other:
-      return out.OpenDirect(path);
-    case FileKind::Regular:
-      if (!status.writable) return false;
-      [[fallthrough]];
-    case FileKind::Missing:
-      break;
-  }
-  // Every conversion waits for the disk before it takes a file's place: one
-  // file at a time, the wait goes unnoticed.
+// A device or a pipe is written directly; a file, through a temporary file
+// beside it. Every conversion waits for the disk before it takes a file's
+// place: one file at a time, the wait goes unnoticed.
+bool OpenOutput(OutputFile& out, const std::string& path, const FileStatus& status, bool replace) {
+  if (status.kind == FileKind::Other) return out.OpenDirect(path);
   return out.OpenReplacing(path, /*durable=*/true, replace);
-}
-
-// By the engine where its own chain does it. A recording that the window's
-// WAV reader refuses goes to the media module, as the command line sends it,
-// where there is one; a file that the module takes for no recording at all
-// keeps the window's words, those its WAV reader has for it.
-ConvResult Convert(const Conversion& conversion, std::FILE* input, std::FILE* output) {
-  const Chain chain = ChooseChain(conversion, input);
-  if (!chain.NeedsMedia() || !MediaModuleLoads()) return ConvertFile(input, output, conversion);
-  const ConvResult result = RunInMediaModule(conversion, chain, input, output, stdout).code;
-  if (result != convNotWav) return result;
-  std::rewind(input);
-  return CheckWavFile(input);
 }
 
 const std::vector<TPublishedMethod>& PublishedMethods() {
@@ -176,12 +135,12 @@ void TForm1::FormCreate(TObject* Sender) { rg_ModeClick(Sender); }
 void TForm1::rg_ModeClick(TObject* /*Sender*/) {
   int i = rg_Mode->ItemIndex();
   if (i < 0 || i > 3) return;
-  const Mode& mode = kModes[i];
-  if (FToWav == mode.ToWav() && FDevice == mode.device) return;
+  const Conversion& mode = kModes[i];
+  if (FToWav == mode.ToWav() && FDevice == mode.device()) return;
   FToWav = mode.ToWav();
-  FDevice = mode.device;
-  lbl_Infile->SetCaption(mode.InputCaption());
-  lbl_Outfile->SetCaption(mode.OutputCaption());
+  FDevice = mode.device();
+  lbl_Infile->SetCaption(InputCaption(mode));
+  lbl_Outfile->SetCaption(OutputCaption(mode));
   edt_Infile->SetText("");
   edt_Outfile->SetText("");
 }
@@ -213,8 +172,7 @@ void TForm1::TakeInput(const std::string& path) {
 
 void TForm1::btn_OutfileClick(TObject* /*Sender*/) {
   SaveDialog->SetFilter(FToWav ? kWavFilter : DeviceFilter(FDevice));
-  if (!edt_Infile->Text().empty())
-    SaveDialog->SetFileName(ProposedOutput(edt_Infile->Text(), Describe()));
+  if (!edt_Infile->Text().empty()) SaveDialog->SetFileName(ProposedOutput(edt_Infile->Text(), Describe()));
   if (!SaveDialog->Execute()) return;
   FProposedOutput.clear();  // chosen, even where it is the proposal
   edt_Outfile->SetText(SaveDialog->FileName());
@@ -224,16 +182,22 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
   const std::string input = edt_Infile->Text();
   const std::string output = edt_Outfile->Text();
 
-  if (!FileExists(input)) {
+  const FileStatus inStatus = StatusOf(input);
+  const FileStatus outStatus = StatusOf(output);
+  PathProblem problem = CheckPaths(inStatus, outStatus, /*replace=*/false);
+  const bool replace = problem == PathProblem::OutputExists;
+  if (replace) {
+    if (Report(OutputExistsMessage(output)) != mrYes) return;
+    problem = CheckPaths(inStatus, outStatus, /*replace=*/true);
+  }
+  if (problem == PathProblem::InputMissing) {
     Report(InputMissingMessage(input));
     return;
   }
-  if (SameFile(input, output)) {
+  if (problem == PathProblem::SameFile) {
     Report(SameFileMessage(output));
     return;
   }
-  const bool replace = FileExists(output);
-  if (replace && Report(OutputExistsMessage(output)) != mrYes) return;
 
   std::unique_ptr<std::FILE, FileCloser> in(OpenFile(input, "rb"));
   if (!in) {
@@ -243,14 +207,14 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
   // Written beside the output, which stays as it is until the conversion is
   // complete: a failure must not cost the file the user agreed to replace.
   OutputFile out;
-  if (!OpenOutput(out, output, replace)) {
+  if (problem != PathProblem::None || !OpenOutput(out, output, outStatus, replace)) {
     Report(CannotOpenMessage(output));
     return;
   }
 
   TCursor saved = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  ConvResult result = Convert(Describe(), in.get(), out.stream());
+  ConvResult result = RunConversion(Describe(), in.get(), out.stream(), stdout).code;
   Screen->SetCursor(saved);
 
   if (result == convOk && std::ferror(in.get())) result = convReadError;
@@ -272,5 +236,5 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
 void TForm1::btn_ExitClick(TObject* /*Sender*/) { Close(); }
 
 Conversion TForm1::Describe() const {
-  return {FToWav ? Direction::FromDevice : Direction::ToDevice, FDevice, AudioFormat::Wav, Settings{}};
+  return DeviceConversion(FToWav ? Direction::FromDevice : Direction::ToDevice, FDevice);
 }

@@ -13,8 +13,8 @@ enum class MediaReason : std::uint8_t {
   None,
   // Before any audio: the file and its header.
   EmptyFile,
-  NotMedia,        // nothing FFmpeg can read
-  DamagedHeader,   // name: the format it looks like; detail
+  NotMedia,       // nothing FFmpeg can read
+  DamagedHeader,  // name: the format it looks like; detail
   NoAudioStream,
   NoDecoder,       // name: the codec, empty where FFmpeg does not know it
   DecoderRefused,  // name: the codec; detail
@@ -36,6 +36,12 @@ enum class MediaReason : std::uint8_t {
   // The module itself could not be loaded: name: its path; detail.
   ModuleMissing,
 };
+
+// Whether the decoder found no recording in the file at all.
+inline bool FoundNoRecording(MediaReason reason) {
+  return reason == MediaReason::EmptyFile || reason == MediaReason::NotMedia ||
+         reason == MediaReason::NoAudioStream;
+}
 
 // What the encoder and muxer were doing when they failed.
 enum class EncoderStep : std::uint8_t {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "chain.h"
 #include "conversion.h"
@@ -20,16 +21,14 @@
 
 extern "C" {
 
-// The values of the engine's enums, a byte each.
+// The conversion's two formats and the stages chosen for it, a byte each:
+// the values of the engine's enums.
 struct MsgwavMediaJob {
-  std::uint8_t direction;  // Direction
-  std::uint8_t device;     // DeviceFormat
-  std::uint8_t audio;      // AudioFormat
-  std::uint8_t strict, hq, normalize;
-  std::uint8_t source;  // SourceStage
-  std::uint8_t rate;    // RateStage
-  std::uint8_t gain;    // Chain::normalize
-  std::uint8_t sink;    // SinkStage
+  std::uint8_t from, to;  // Format
+  std::uint8_t source;    // SourceStage
+  std::uint8_t rate;      // RateStage
+  std::uint8_t gain;      // GainStage
+  std::uint8_t sink;      // SinkStage
 };
 
 struct MsgwavMediaFailure {
@@ -57,23 +56,23 @@ inline constexpr const char* kMsgwavMediaModule = "msgwav-media.dll";
 inline constexpr const char* kMsgwavMediaModule = "msgwav-media.so";
 #endif
 
+// The settings stay behind: the chain is what they chose.
 inline MsgwavMediaJob ToC(const Conversion& conversion, const Chain& chain) {
   auto byte = [](auto value) { return static_cast<std::uint8_t>(value); };
-  const Settings& s = conversion.settings;
-  return {byte(conversion.direction), byte(conversion.device), byte(conversion.audio), s.strict, s.hq, s.normalize,
-          byte(chain.source), byte(chain.rate), chain.normalize, byte(chain.sink)};
+  return {byte(conversion.from), byte(conversion.to), byte(chain.source),
+          byte(chain.rate),      byte(chain.gain),    byte(chain.sink)};
 }
 
-// False for a value that none of the enums has.
+// False for a value that none of the enums has, or two formats that make no conversion.
 inline bool FromC(const MsgwavMediaJob& job, Conversion& conversion, Chain& chain) {
-  if (job.direction > 1 || job.device > 1 || job.audio > static_cast<int>(AudioFormat::M4a) || job.source > 1 ||
-      job.rate > 1 || job.sink > static_cast<int>(SinkStage::Encoder))
+  constexpr int kLastFormat = static_cast<int>(std::size(kFormats)) - 1;
+  if (job.from > kLastFormat || job.to > kLastFormat || job.source > 1 || job.rate > 1 || job.gain > 1 ||
+      job.sink > static_cast<int>(SinkStage::Encoder))
     return false;
-  conversion = {static_cast<Direction>(job.direction), static_cast<DeviceFormat>(job.device),
-                static_cast<AudioFormat>(job.audio), {job.strict != 0, job.hq != 0, job.normalize != 0}};
-  chain = {static_cast<SourceStage>(job.source), static_cast<RateStage>(job.rate), job.gain != 0,
-           static_cast<SinkStage>(job.sink)};
-  return true;
+  conversion = {static_cast<Format>(job.from), static_cast<Format>(job.to), {}};
+  chain = {static_cast<SourceStage>(job.source), static_cast<RateStage>(job.rate),
+           static_cast<GainStage>(job.gain), static_cast<SinkStage>(job.sink)};
+  return conversion.Valid();
 }
 
 inline MsgwavMediaFailure ToC(const MediaFailure& failure) {
@@ -96,8 +95,9 @@ inline MsgwavMediaFailure ToC(const MediaFailure& failure) {
 inline MediaFailure FromC(const MsgwavMediaFailure& c) {
   MediaFailure failure;
   failure.code = static_cast<ConvResult>(c.code);
-  failure.reason = c.reason <= static_cast<int>(MediaReason::ModuleMissing) ? static_cast<MediaReason>(c.reason)
-                                                                           : MediaReason::None;
+  failure.reason = c.reason <= static_cast<int>(MediaReason::ModuleMissing)
+                       ? static_cast<MediaReason>(c.reason)
+                       : MediaReason::None;
   failure.name.assign(c.name, strnlen(c.name, sizeof c.name));
   failure.detail.assign(c.detail, strnlen(c.detail, sizeof c.detail));
   std::copy(std::begin(c.numbers), std::end(c.numbers), failure.numbers);

@@ -29,9 +29,8 @@ Parsed Parse(const std::vector<std::string>& args, Language language = Language:
   return {std::move(result), out.str(), err.str()};
 }
 
-Job J(std::string input, std::string output, Direction direction, DeviceFormat device,
-      AudioFormat audio = AudioFormat::Wav, Settings settings = {}) {
-  return {std::move(input), std::move(output), {direction, device, audio, settings}};
+Job J(std::string input, std::string output, Format from, Format to, Settings settings = {}) {
+  return {std::move(input), std::move(output), {from, to, settings}};
 }
 
 struct JobsCase {
@@ -50,30 +49,32 @@ void ExpectJobs(const JobsCase& c) {
 
 TEST(ParseCommandLine, TurnsArgumentsIntoJobs) {
   const JobsCase cases[] = {
-      {{"a.wav", "b.tr"}, {J("a.wav", "b.tr", Direction::ToDevice, dfTR62XX)}},
-      {{"dir/A.WAV", "B.Mb"}, {J("dir/A.WAV", "B.Mb", Direction::ToDevice, dfMB17X)}},
-      {{"a.TR", "b.wav"}, {J("a.TR", "b.wav", Direction::FromDevice, dfTR62XX)}},
-      {{"a.mb", "b.WAV"}, {J("a.mb", "b.WAV", Direction::FromDevice, dfMB17X)}},
-      {{"--from", "tr", "rec.bin", "out.wav"}, {J("rec.bin", "out.wav", Direction::FromDevice, dfTR62XX)}},
-      {{"--to", "MB", "in.wav", "-o", "out.bin"}, {J("in.wav", "out.bin", Direction::ToDevice, dfMB17X)}},
-      {{"--to", "tr", "in.wav", "-o", "out.mb"}, {J("in.wav", "out.mb", Direction::ToDevice, dfTR62XX)}},
+      {{"a.wav", "b.tr"}, {J("a.wav", "b.tr", Format::Wav, Format::Tr)}},
+      {{"dir/A.WAV", "B.Mb"}, {J("dir/A.WAV", "B.Mb", Format::Wav, Format::Mb)}},
+      {{"a.TR", "b.wav"}, {J("a.TR", "b.wav", Format::Tr, Format::Wav)}},
+      {{"a.mb", "b.WAV"}, {J("a.mb", "b.WAV", Format::Mb, Format::Wav)}},
+      {{"--from", "tr", "rec.bin", "out.wav"}, {J("rec.bin", "out.wav", Format::Tr, Format::Wav)}},
+      {{"--to", "MB", "in.wav", "-o", "out.bin"}, {J("in.wav", "out.bin", Format::Wav, Format::Mb)}},
+      {{"--to", "tr", "in.wav", "-o", "out.mb"}, {J("in.wav", "out.mb", Format::Wav, Format::Tr)}},
       {{"--to", "tr", "d/a message for you.wav", "x.WAV"},
-       {J("d/a message for you.wav", "d/a_message_fo.tr", Direction::ToDevice, dfTR62XX), J("x.WAV", "x.tr", Direction::ToDevice, dfTR62XX)}},
+       {J("d/a message for you.wav", "d/a_message_fo.tr", Format::Wav, Format::Tr),
+        J("x.WAV", "x.tr", Format::Wav, Format::Tr)}},
       {{"--to", "wav", "m.tr", "d.x/n.MB"},
-       {J("m.tr", "m.wav", Direction::FromDevice, dfTR62XX), J("d.x/n.MB", "d.x/n.wav", Direction::FromDevice, dfMB17X)}},
-      {{"--from", "wav", "--to", "mb", "x.dat"}, {J("x.dat", "x.mb", Direction::ToDevice, dfMB17X)}},
-      {{"--to", "wav", "-d", "/", "d/a.mb"}, {J("d/a.mb", "/a.wav", Direction::FromDevice, dfMB17X)}},
-      {{"--to", "tr", "--", "-x.wav"}, {J("-x.wav", "-x.tr", Direction::ToDevice, dfTR62XX)}},
+       {J("m.tr", "m.wav", Format::Tr, Format::Wav), J("d.x/n.MB", "d.x/n.wav", Format::Mb, Format::Wav)}},
+      {{"--from", "wav", "--to", "mb", "x.dat"}, {J("x.dat", "x.mb", Format::Wav, Format::Mb)}},
+      {{"--to", "wav", "-d", "/", "d/a.mb"}, {J("d/a.mb", "/a.wav", Format::Mb, Format::Wav)}},
+      {{"--to", "tr", "--", "-x.wav"}, {J("-x.wav", "-x.tr", Format::Wav, Format::Tr)}},
 #ifdef MSGWAV_HAS_MEDIA
       // Any other name is audio, its content deciding; off a device, another format.
-      {{"memo.m4a", "g.mb"}, {J("memo.m4a", "g.mb", Direction::ToDevice, dfMB17X)}},
-      {{"recording", "g.tr"}, {J("recording", "g.tr", Direction::ToDevice, dfTR62XX)}},
-      {{"m.tr", "m.MP3"}, {J("m.tr", "m.MP3", Direction::FromDevice, dfTR62XX, AudioFormat::Mp3)}},
-      {{"--to", "FLAC", "a message for you.mb"}, {J("a message for you.mb", "a message fo.flac", Direction::FromDevice, dfMB17X, AudioFormat::Flac)}},
+      {{"memo.m4a", "g.mb"}, {J("memo.m4a", "g.mb", Format::Wav, Format::Mb)}},
+      {{"recording", "g.tr"}, {J("recording", "g.tr", Format::Wav, Format::Tr)}},
+      {{"m.tr", "m.MP3"}, {J("m.tr", "m.MP3", Format::Tr, Format::Mp3)}},
+      {{"--to", "FLAC", "a message for you.mb"},
+       {J("a message for you.mb", "a message fo.flac", Format::Mb, Format::Flac)}},
       {{"--hq", "--normalize", "talk.ogg", "t.tr"},
-       {J("talk.ogg", "t.tr", Direction::ToDevice, dfTR62XX, AudioFormat::Wav, {.hq = true, .normalize = true})}},
-      {{"--to", "tr", "-", "-o", "-"}, {J("-", "-", Direction::ToDevice, dfTR62XX)}},
-      {{"--from", "mb", "--to", "opus", "-", "-o", "m.opus"}, {J("-", "m.opus", Direction::FromDevice, dfMB17X, AudioFormat::Opus)}},
+       {J("talk.ogg", "t.tr", Format::Wav, Format::Tr, {.hq = true, .normalize = true})}},
+      {{"--to", "tr", "-", "-o", "-"}, {J("-", "-", Format::Wav, Format::Tr)}},
+      {{"--from", "mb", "--to", "opus", "-", "-o", "m.opus"}, {J("-", "m.opus", Format::Mb, Format::Opus)}},
 #endif
   };
   for (const JobsCase& c : cases) ExpectJobs(c);
@@ -83,16 +84,16 @@ TEST(ParseCommandLine, SplitsAndJoinsPathsAsTheSystemDoes) {
   const JobsCase cases[] = {
 #ifdef _WIN32
       // "/" separates as "\" does; a name goes after "-d" with "\".
-      {{"--to", "tr", "-d", ".", "d/a.wav"}, {J("d/a.wav", ".\\a.tr", Direction::ToDevice, dfTR62XX)}},
-      {{"--to", "tr", "-d", "./", "d\\a.wav"}, {J("d\\a.wav", "./a.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {J("d/a.wav", ".\\a.tr", Format::Wav, Format::Tr)}},
+      {{"--to", "tr", "-d", "./", "d\\a.wav"}, {J("d\\a.wav", "./a.tr", Format::Wav, Format::Tr)}},
       {{"--to", "tr", "d\\x.y/a message for you.wav"},
-       {J("d\\x.y/a message for you.wav", "d\\x.y/a_message_fo.tr", Direction::ToDevice, dfTR62XX)}},
-      {{"--to", "wav", "C:a.mb"}, {J("C:a.mb", "C:a.wav", Direction::FromDevice, dfMB17X)}},
-      {{"--to", "wav", "-d", "C:", "x/a.mb"}, {J("x/a.mb", "C:a.wav", Direction::FromDevice, dfMB17X)}},
+       {J("d\\x.y/a message for you.wav", "d\\x.y/a_message_fo.tr", Format::Wav, Format::Tr)}},
+      {{"--to", "wav", "C:a.mb"}, {J("C:a.mb", "C:a.wav", Format::Mb, Format::Wav)}},
+      {{"--to", "wav", "-d", "C:", "x/a.mb"}, {J("x/a.mb", "C:a.wav", Format::Mb, Format::Wav)}},
 #else
-      {{"--to", "tr", "-d", ".", "d/a.wav"}, {J("d/a.wav", "./a.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"--to", "tr", "-d", ".", "d/a.wav"}, {J("d/a.wav", "./a.tr", Format::Wav, Format::Tr)}},
       // "\" is part of a name.
-      {{"--to", "tr", "d\\a.wav"}, {J("d\\a.wav", "d\\a.tr", Direction::ToDevice, dfTR62XX)}},
+      {{"--to", "tr", "d\\a.wav"}, {J("d\\a.wav", "d\\a.tr", Format::Wav, Format::Tr)}},
 #endif
   };
   for (const JobsCase& c : cases) ExpectJobs(c);
@@ -164,8 +165,8 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
 }
 
 std::size_t CharCount(const std::string& utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 TEST(ParseCommandLine, HelpAndVersionEndTheProgramSuccessfully) {
@@ -196,7 +197,8 @@ TEST(ParseCommandLine, RefusesInTheUsersLanguage) {
   } cases[] = {
       {{"--bogus", "a.wav", "b.tr"}, "msgwav: msgwav не знает --bogus\nСправка: msgwav --help\n"},
       {{"a.tr", "b.mb"},
-       "msgwav: нельзя преобразовать a.tr из tr в mb: одна сторона должна быть tr или mb, другая — wav или другой "
+       "msgwav: нельзя преобразовать a.tr из tr в mb: одна сторона должна быть tr или mb, другая — wav или "
+       "другой "
        "звуковой формат\nСправка: msgwav --help\n"},
   };
   for (const auto& c : cases) {
@@ -208,11 +210,11 @@ TEST(ParseCommandLine, RefusesInTheUsersLanguage) {
 
 TEST(FindClashes, RefusesAnOutputWrittenTwiceOrReadByAnotherJob) {
   std::vector<Job> jobs = {
-      J("a/long_message_1.wav", "out/long_message.tr", Direction::ToDevice, dfTR62XX),
-      J("a/long_message_2.wav", "out/./long_message.tr", Direction::ToDevice, dfTR62XX),
-      J("b.tr", "a/../c.wav", Direction::FromDevice, dfTR62XX),
-      J("c.wav", "c.mb", Direction::ToDevice, dfMB17X),
-      J("d.wav", "d.wav", Direction::FromDevice, dfMB17X),
+      J("a/long_message_1.wav", "out/long_message.tr", Format::Wav, Format::Tr),
+      J("a/long_message_2.wav", "out/./long_message.tr", Format::Wav, Format::Tr),
+      J("b.tr", "a/../c.wav", Format::Tr, Format::Wav),
+      J("c.wav", "c.mb", Format::Wav, Format::Mb),
+      J("d.wav", "d.wav", Format::Mb, Format::Wav),
   };
   std::vector<std::string> clashes = FindClashes(jobs, Language::English);
   ASSERT_EQ(clashes.size(), jobs.size());
@@ -228,9 +230,9 @@ TEST(FindClashes, RefusesAnOutputWrittenTwiceOrReadByAnotherJob) {
 #ifdef _WIN32
 TEST(FindClashes, TakesANameInAnyCaseAsTheSameFile) {
   std::vector<Job> jobs = {
-      J("a.wav", "out/X.tr", Direction::ToDevice, dfTR62XX),
-      J("b.wav", "OUT\\x.TR", Direction::ToDevice, dfTR62XX),
-      J("c.tr", "A.WAV", Direction::FromDevice, dfTR62XX),
+      J("a.wav", "out/X.tr", Format::Wav, Format::Tr),
+      J("b.wav", "OUT\\x.TR", Format::Wav, Format::Tr),
+      J("c.tr", "A.WAV", Format::Tr, Format::Wav),
   };
   std::vector<std::string> clashes = FindClashes(jobs, Language::English);
   ASSERT_EQ(clashes.size(), jobs.size());

@@ -27,7 +27,8 @@ std::string Greeting(std::uint16_t channels, double level = 0.7) {
     for (int c = 0; c < channels; ++c) {
       noise = noise * 1664525u + 1013904223u;
       double tone = std::sin(i * (0.02 + i * 2e-6) + c);
-      samples.push_back(static_cast<std::int16_t>(32767 * level * (0.9 * tone + 0.1 * ((noise >> 16) / 32768.0 - 1))));
+      samples.push_back(
+          static_cast<std::int16_t>(32767 * level * (0.9 * tone + 0.1 * ((noise >> 16) / 32768.0 - 1))));
     }
   }
   return WavFile(channels, 44100, samples);
@@ -77,8 +78,9 @@ TEST(OtherFormats, FilesHoldingA16BitFilesSamplesGiveItsExactBytesAndLines) {
 TEST(OtherFormats, LossyRecordingsConvertAndMessagesComeOffInEveryFormat) {
   ScratchDir dir;
   dir.Write("g.wav", Greeting(2));
-  for (const char* copy : {"ffmpeg -loglevel error -i g.wav g.m4a", "ffmpeg -loglevel error -i g.wav g.mp3",
-                           "ffmpeg -loglevel error -i g.wav g.opus", "ffmpeg -loglevel error -i g.wav -c:a libvorbis g.ogg"}) {
+  for (const char* copy :
+       {"ffmpeg -loglevel error -i g.wav g.m4a", "ffmpeg -loglevel error -i g.wav g.mp3",
+        "ffmpeg -loglevel error -i g.wav g.opus", "ffmpeg -loglevel error -i g.wav -c:a libvorbis g.ogg"}) {
     ASSERT_EQ(Shell(dir, copy), 0) << copy;
   }
   for (const char* input : {"g.m4a", "g.mp3", "g.opus", "g.ogg"}) {
@@ -105,7 +107,10 @@ TEST(OtherFormats, LossyRecordingsConvertAndMessagesComeOffInEveryFormat) {
 TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
   ScratchDir dir;
   dir.Write("g.wav", Greeting(1));
-  ASSERT_EQ(Shell(dir, "sox g.wav g.flac && head -c 12000 g.flac > cut.flac && ffmpeg -loglevel error -i g.wav g.mp3"), 0);
+  ASSERT_EQ(
+      Shell(dir,
+            "sox g.wav g.flac && head -c 12000 g.flac > cut.flac && ffmpeg -loglevel error -i g.wav g.mp3"),
+      0);
   dir.Write("notes.txt", "Call me back after nine.\n");
   dir.Write("bad.wav", "RIFF....WAVE but nothing else");
   struct Case {
@@ -115,8 +120,8 @@ TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
   const Case cases[] = {
       {"cut.flac", "msgwav: cut.flac: the FLAC data "},
       {"notes.txt", "msgwav: notes.txt: not an audio file FFmpeg can read"},
-      // A WAV name keeps the window's words.
-      {"bad.wav", "msgwav: File bad.wav is not a WAV file."},
+      // A WAV name keeps the window's words: its reader finds the chunks cut short.
+      {"bad.wav", "msgwav: File bad.wav is damaged."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -124,9 +129,11 @@ TEST(OtherFormats, DamagedAndUnreadableFilesAreNamedAndLeaveNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, StartsWith(c.says));
   }
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"bad.wav", "cut.flac", "g.flac", "g.mp3", "g.wav", "notes.txt"}));
+  EXPECT_EQ(dir.List(),
+            (std::vector<std::string>{"bad.wav", "cut.flac", "g.flac", "g.mp3", "g.wav", "notes.txt"}));
   // --strict answers as the window does, in its words.
-  RunResult strict = RunMsgwav({"--strict", "--from", "wav", "g.mp3", "-o", "g.tr", "--to", "tr"}, dir.path());
+  RunResult strict =
+      RunMsgwav({"--strict", "--from", "wav", "g.mp3", "-o", "g.tr", "--to", "tr"}, dir.path());
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.err, "msgwav: Файл g.mp3 не является файлом WAV.\n");
 }
@@ -139,7 +146,9 @@ TEST(OtherFormats, StandardStreamsCarryTheSameBytesWithProgressOnStandardError) 
   EXPECT_EQ(dir.Read("piped.tr"), dir.Read("g.tr"));
   EXPECT_THAT(dir.Read("progress"), HasSubstr("Total time: 0m 0s"));
   // A pipe from ffmpeg, whose WAV header cannot say how long it is.
-  ASSERT_EQ(Shell(dir, "ffmpeg -loglevel error -i g.wav -f wav - | " MSGWAV_EXE " -q --to tr - -o fromffmpeg.tr"), 0);
+  ASSERT_EQ(
+      Shell(dir, "ffmpeg -loglevel error -i g.wav -f wav - | " MSGWAV_EXE " -q --to tr - -o fromffmpeg.tr"),
+      0);
   EXPECT_EQ(dir.Read("fromffmpeg.tr"), dir.Read("g.tr"));
   // A device message in, named by --from, to MP3 out.
   ASSERT_EQ(Shell(dir, MSGWAV_EXE " -q --from tr --to mp3 - -o - < g.tr > g.mp3"), 0);

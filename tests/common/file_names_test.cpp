@@ -115,8 +115,9 @@ class ProposedName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ProposedName, IsAsTheWindowProposesIt) {
   const NameCase& c = GetParam();
-  const Conversion conversion = c.device == kWav ? Conversion{Direction::FromDevice, dfTR62XX}
-                                                 : Conversion{Direction::ToDevice, static_cast<DeviceFormat>(c.device)};
+  const Conversion conversion =
+      c.device == kWav ? Conversion{Format::Tr, Format::Wav}
+                       : Conversion{Format::Wav, Device(static_cast<DeviceFormat>(c.device)).format};
   EXPECT_EQ(ProposedOutput(c.path, conversion, c.style), c.expected);
 }
 

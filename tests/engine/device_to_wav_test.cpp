@@ -53,8 +53,12 @@ TEST(DeviceToWav, SingleBytesDecodeToTheirSamples) {
     std::vector<std::int16_t> samples;
   };
   const Case cases[] = {
-      {dfMB17X, 0xD5, {8}},      {dfMB17X, 0x55, {-8}},      {static_cast<DeviceFormat>(2), 0xD5, {8}},  // any other value is MB17X
-      {dfTR62XX, 0x70, {11, 13}}, {dfTR62XX, 0x07, {0, 11}}, {dfTR62XX, 0x7A, {11, 1}},
+      {dfMB17X, 0xD5, {8}},
+      {dfMB17X, 0x55, {-8}},
+      {static_cast<DeviceFormat>(2), 0xD5, {8}},  // any other value is MB17X
+      {dfTR62XX, 0x70, {11, 13}},
+      {dfTR62XX, 0x07, {0, 11}},
+      {dfTR62XX, 0x7A, {11, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.device << " " << int(c.byte));
@@ -91,9 +95,11 @@ TEST(DeviceToWav, SizesAndPlayingTime) {
 
 TEST(DeviceToWav, ProgressSchedule) {
   EXPECT_EQ(Convert(Bytes(150), Direction::FromDevice, dfMB17X).log, kOpening + Steps(1, 1) + Closing(0, 0));
-  EXPECT_EQ(Convert(Bytes(200), Direction::FromDevice, dfMB17X).log, kOpening + Steps(1, 100) + Closing(0, 0));
+  EXPECT_EQ(Convert(Bytes(200), Direction::FromDevice, dfMB17X).log,
+            kOpening + Steps(1, 100) + Closing(0, 0));
   EXPECT_EQ(Convert(Bytes(99), Direction::FromDevice, dfTR62XX).log, kOpening + Steps(1, 1) + Closing(0, 0));
-  EXPECT_EQ(Convert(Bytes(100), Direction::FromDevice, dfTR62XX).log, kOpening + Steps(1, 100) + Closing(0, 0));
+  EXPECT_EQ(Convert(Bytes(100), Direction::FromDevice, dfTR62XX).log,
+            kOpening + Steps(1, 100) + Closing(0, 0));
 }
 
 TEST(DeviceToWav, ReadsTheWholeFileWhateverThePosition) {
@@ -101,7 +107,7 @@ TEST(DeviceToWav, ReadsTheWholeFileWhateverThePosition) {
   std::FILE* in = StreamOf(file);
   std::fseek(in, 2, SEEK_SET);
   std::FILE* out = TemporaryStream();
-  ASSERT_EQ(ConvertFile(in, out, Conversion{Direction::FromDevice, dfMB17X}, nullptr), convOk);
+  ASSERT_EQ(ConvertFile(in, out, Direction::FromDevice, dfMB17X, nullptr), convOk);
   EXPECT_EQ(WavSamples(ContentsOf(out)), (std::vector<std::int16_t>{8, -8, 8}));
   std::fclose(in);
   std::fclose(out);

@@ -9,8 +9,8 @@
 namespace {
 
 struct FakeInput {
-  Bytes content;                    // what reads deliver
-  std::int64_t reportedSize = -1;   // what seeking to the end reports; -1: the content's size
+  Bytes content;                          // what reads deliver
+  std::int64_t reportedSize = -1;         // what seeking to the end reports; -1: the content's size
   std::size_t failReadsAfter = SIZE_MAX;  // a read past this many bytes fails
   bool seekFails = false;
   std::size_t position = 0;
@@ -36,7 +36,9 @@ int FakeSeek(void* cookie, off64_t* offset, int whence) {
     return -1;
   }
   std::int64_t end = in->reportedSize >= 0 ? in->reportedSize : static_cast<std::int64_t>(in->content.size());
-  std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<std::int64_t>(in->position) : end;
+  std::int64_t base = whence == SEEK_SET   ? 0
+                      : whence == SEEK_CUR ? static_cast<std::int64_t>(in->position)
+                                           : end;
   in->position = static_cast<std::size_t>(base + *offset);
   *offset = base + *offset;
   return 0;
@@ -57,7 +59,7 @@ Outcome ConvertFake(FakeInput& in, Direction direction, DeviceFormat device) {
   std::FILE* input = Open(in);
   std::FILE* output = TemporaryStream();
   std::FILE* log = TemporaryStream();
-  Outcome o{ConvertFile(input, output, Conversion{direction, device}, log), ContentsOf(output), TextOf(log)};
+  Outcome o{ConvertFile(input, output, direction, device, log), ContentsOf(output), TextOf(log)};
   std::fclose(input);
   std::fclose(output);
   std::fclose(log);
@@ -90,7 +92,8 @@ TEST(StreamFailure, SizesBeyondTheHeaderFieldsAreRefusedBeforeWriting) {
       EXPECT_TRUE(o.log.empty());
     } else {
       ASSERT_GE(o.output.size(), 44u);
-      std::uint32_t dataSize = o.output[40] | o.output[41] << 8 | o.output[42] << 16 | std::uint32_t(o.output[43]) << 24;
+      std::uint32_t dataSize =
+          o.output[40] | o.output[41] << 8 | o.output[42] << 16 | std::uint32_t(o.output[43]) << 24;
       EXPECT_EQ(dataSize, c.dataSize);
     }
   }
@@ -152,7 +155,13 @@ TEST(StreamFailure, FullDiskIsAWriteError) {
       {Pcm16Wav(8000, 1, std::vector<std::int16_t>(10, 100)), Direction::ToDevice},
       {Pcm16Wav(8000, 1, std::vector<std::int16_t>(300000, 100)), Direction::ToDevice},
       // A data size that claims far more than the file holds: the full disk is still named.
-      {WavImage().Riff().Format(1, 1, 8000, 2, 16).ChunkHeader("data", 0x7FFFF000).Raw(Bytes(600000, 1)).bytes(), Direction::ToDevice},
+      {WavImage()
+           .Riff()
+           .Format(1, 1, 8000, 2, 16)
+           .ChunkHeader("data", 0x7FFFF000)
+           .Raw(Bytes(600000, 1))
+           .bytes(),
+       Direction::ToDevice},
   };
   for (const Case& c : cases) {
     for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
@@ -160,7 +169,7 @@ TEST(StreamFailure, FullDiskIsAWriteError) {
       std::FILE* full = std::fopen("/dev/full", "wb");
       ASSERT_NE(full, nullptr);
       std::FILE* log = TemporaryStream();
-      EXPECT_EQ(ConvertFile(in, full, Conversion{c.direction, device}, log), convWriteError);
+      EXPECT_EQ(ConvertFile(in, full, c.direction, device, log), convWriteError);
       EXPECT_EQ(TextOf(log).find("Total time"), std::string::npos);
       std::fclose(in);
       std::fclose(full);

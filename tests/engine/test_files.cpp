@@ -7,7 +7,7 @@ EngineRun Convert(const Bytes& input, Direction direction, DeviceFormat device) 
   std::FILE* out = TemporaryStream();
   std::FILE* log = TemporaryStream();
   EngineRun c;
-  c.result = ConvertFile(in, out, Conversion{direction, device}, log);
+  c.result = ConvertFile(in, out, direction, device, log);
   c.output = ContentsOf(out);
   c.log = TextOf(log);
   std::fclose(in);

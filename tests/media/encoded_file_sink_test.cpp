@@ -92,7 +92,7 @@ WavOutput ThroughWav(const std::string& devicePath, DeviceFormat device) {
   std::FILE* in = std::fopen(devicePath.c_str(), "rb");
   std::FILE* out = TemporaryStream();
   std::FILE* log = TemporaryStream();
-  EXPECT_EQ(ConvertFile(in, out, Conversion{Direction::FromDevice, device}, log), convOk);
+  EXPECT_EQ(ConvertFile(in, out, Direction::FromDevice, device, log), convOk);
   Bytes wav = ContentsOf(out);
   WavOutput result{FromS16le(Bytes(wav.begin() + 44, wav.end())), TextOf(log)};
   for (std::FILE* f : {in, out, log}) std::fclose(f);
@@ -104,7 +104,7 @@ struct MediaOutput {
   std::string log;
 };
 
-MediaOutput ToMedia(const std::string& devicePath, DeviceFormat device, AudioFormat format, std::FILE* out) {
+MediaOutput ToMedia(const std::string& devicePath, DeviceFormat device, Format format, std::FILE* out) {
   std::FILE* in = std::fopen(devicePath.c_str(), "rb");
   std::FILE* log = TemporaryStream();
   engine_io::Log lines(log);
@@ -114,7 +114,7 @@ MediaOutput ToMedia(const std::string& devicePath, DeviceFormat device, AudioFor
   return made;
 }
 
-MediaOutput ToMediaFile(const std::string& devicePath, DeviceFormat device, AudioFormat format,
+MediaOutput ToMediaFile(const std::string& devicePath, DeviceFormat device, Format format,
                         const std::string& path) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   MediaOutput made = ToMedia(devicePath, device, format, out);
@@ -168,16 +168,16 @@ bool HasBox(const Bytes& file, const std::string& type) {
 }
 
 struct FormatCase {
-  AudioFormat format;
+  Format format;
   const char* extension;
   const char* codec;  // as ffprobe names it
   int probedRate;     // Opus always decodes at 48 kHz
 };
 
 const FormatCase kFormats[] = {
-    {AudioFormat::Mp3, "mp3", "mp3", 8000},    {AudioFormat::Flac, "flac", "flac", 8000},
-    {AudioFormat::Ogg, "ogg", "vorbis", 8000}, {AudioFormat::Opus, "opus", "opus", 48000},
-    {AudioFormat::M4a, "m4a", "aac", 8000},
+    {Format::Mp3, "mp3", "mp3", 8000},    {Format::Flac, "flac", "flac", 8000},
+    {Format::Ogg, "ogg", "vorbis", 8000}, {Format::Opus, "opus", "opus", 48000},
+    {Format::M4a, "m4a", "aac", 8000},
 };
 
 struct DeviceCase {
@@ -219,10 +219,10 @@ TEST(DeviceToMedia, EveryFormatFromBothDevices) {
       EXPECT_GE(decodedSeconds, kSeconds);
       EXPECT_LE(decodedSeconds, kSeconds + kFrameSlack);
       // The lossless one holds exactly the WAV file's samples.
-      if (f.format == AudioFormat::Flac) {
+      if (f.format == Format::Flac) {
         EXPECT_EQ(decoded, wav.samples);
       }
-      if (f.format == AudioFormat::Opus) {
+      if (f.format == Format::Opus) {
         EXPECT_EQ(OpusInputRate(ReadFile(path)), kDeviceRate);
       }
     }
@@ -240,7 +240,7 @@ TEST(DeviceToMedia, EmptyMessageIsConvertedToo) {
     MediaOutput made = ToMediaFile(dir / "empty.mb", dfMB17X, f.format, path);
     ASSERT_EQ(made.result.code, convOk) << Say(Language::English, made.result);
     EXPECT_EQ(made.log, wavLog);
-    if (f.format == AudioFormat::Flac) {
+    if (f.format == Format::Flac) {
       EXPECT_EQ(DecodeFile(path), Samples{});
     }
   }
@@ -255,7 +255,7 @@ TEST(EncodedFileSink, KeepsEverySampleWhateverTheBlocks) {
   ScratchDir dir;
   std::FILE* out = std::fopen((dir / "all.flac").c_str(), "wb");
   {
-    EncodedFileSink sink(out, AudioFormat::Flac);
+    EncodedFileSink sink(out, Format::Flac);
     ASSERT_FALSE(sink.Failed()) << Say(Language::English, sink.Result());
     std::size_t at = 0;
     for (int block : {1, 2, 1151, 4607, 4608, 4609, 20000, 0, 3}) {
@@ -289,10 +289,10 @@ TEST(DeviceToMedia, PipesTakeEveryFormat) {
     Samples decoded = FromS16le(ReadFile(raw));
     EXPECT_GE(decoded.size(), wav.size());
     EXPECT_LE(static_cast<double>(decoded.size()) / kDeviceRate, kSeconds + kDelaySlack);
-    if (f.format == AudioFormat::Flac) {
+    if (f.format == Format::Flac) {
       EXPECT_EQ(decoded, wav);
     }
-    if (f.format == AudioFormat::M4a) {
+    if (f.format == Format::M4a) {
       EXPECT_TRUE(HasBox(ReadFile(copy), "moof"));
     }
   }
@@ -301,7 +301,7 @@ TEST(DeviceToMedia, PipesTakeEveryFormat) {
 TEST(DeviceToMedia, SeekableM4aIsNotFragmented) {
   ScratchDir dir;
   WriteFile(dir / "msg.mb", DeviceFile(dfMB17X, Tone(1)));
-  ASSERT_EQ(ToMediaFile(dir / "msg.mb", dfMB17X, AudioFormat::M4a, dir / "out.m4a").result.code, convOk);
+  ASSERT_EQ(ToMediaFile(dir / "msg.mb", dfMB17X, Format::M4a, dir / "out.m4a").result.code, convOk);
   Bytes file = ReadFile(dir / "out.m4a");
   EXPECT_FALSE(HasBox(file, "moof"));
   EXPECT_TRUE(HasBox(file, "M4A "));
@@ -333,7 +333,7 @@ TEST(DeviceToMedia, UnreadableInputIsAReadFailure) {
   std::FILE* writeOnly = std::fopen((dir / "msg.tr").c_str(), "ab");
   std::FILE* out = std::fopen((dir / "out.mp3").c_str(), "wb");
   engine_io::Log silent(nullptr);
-  MediaFailure result = ConvertDeviceToMedia(writeOnly, out, dfTR62XX, AudioFormat::Mp3, silent);
+  MediaFailure result = ConvertDeviceToMedia(writeOnly, out, dfTR62XX, Format::Mp3, silent);
   std::fclose(writeOnly);
   std::fclose(out);
   EXPECT_EQ(result.code, convReadError);
@@ -347,7 +347,7 @@ TEST(DeviceToMedia, TooLongMessageIsRefused) {
   WriteFile(huge, {});
   std::filesystem::resize_file(huge, std::uint64_t{1} << 31);  // sparse: 2^32 samples
   std::FILE* out = std::fopen((dir / "out.flac").c_str(), "wb");
-  MediaOutput made = ToMedia(huge, dfTR62XX, AudioFormat::Flac, out);
+  MediaOutput made = ToMedia(huge, dfTR62XX, Format::Flac, out);
   std::fclose(out);
   EXPECT_EQ(made.result.code, convTooLarge);
   EXPECT_EQ(made.log, "");

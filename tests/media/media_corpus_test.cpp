@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "chain.h"
+#include "conversion_runner.h"
 #include "convert.h"
 #include "corpus_signal.h"
 #include "encoded_file_sink.h"
@@ -39,13 +39,13 @@ Output Through(const Bytes& input, const Conversion& conversion) {
   std::FILE* log = TemporaryStream();
   Output o;
   // As the command line chooses: this also checks that other forms go to a decoder.
-  const Chain chain = ChooseChain(conversion, in);
+  const Chain chain = ChooseChain(conversion, in).chain;
   if (chain.NeedsMedia()) {
     MediaFailure failure = RunMediaChain(conversion, chain, in, out, log);
     o.result = failure.code;
     EXPECT_EQ(failure.code, convOk) << Say(Language::English, failure);
   } else {
-    o.result = ConvertFile(in, out, conversion, log);
+    o.result = RunEngineChain(conversion, chain, in, out, log);
   }
   o.bytes = ContentsOf(out);
   o.log = TextOf(log);
@@ -116,7 +116,7 @@ Bytes Aiff(std::uint32_t rate, std::uint16_t channels, const std::vector<std::in
 Bytes Flac(const std::vector<std::int16_t>& samples) {
   std::FILE* out = TemporaryStream();
   {
-    EncodedFileSink sink(out, AudioFormat::Flac);
+    EncodedFileSink sink(out, Format::Flac);
     sink(samples.data(), static_cast<int>(samples.size()));
     EXPECT_EQ(sink.Finish().code, convOk);
   }
@@ -147,7 +147,7 @@ TEST(MediaCorpus, LosslessFormsOfA16BitFileGiveItsExactBytes) {
   for (const auto& form : forms) {
     for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
       SCOPED_TRACE(std::string(form.name) + " to " + DeviceName(device));
-      const Conversion conversion{Direction::ToDevice, device};
+      const Conversion conversion = DeviceConversion(Direction::ToDevice, device);
       Output fromWav = Through(form.wav, conversion);
       Output fromOther = Through(form.other, conversion);
       ASSERT_EQ(fromOther.result, convOk);
@@ -163,17 +163,20 @@ std::map<std::string, std::uint64_t> ConvertMediaCorpus() {
   const struct {
     const char* name;
     Settings settings;
-  } ways[] = {{"hq", {.hq = true}}, {"normalize", {.normalize = true}}, {"hq-normalize", {.hq = true, .normalize = true}}};
+  } ways[] = {{"hq", {.hq = true}},
+              {"normalize", {.normalize = true}},
+              {"hq-normalize", {.hq = true, .normalize = true}}};
   for (const auto& way : ways) {
     for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
-      const Conversion conversion{Direction::ToDevice, device, AudioFormat::Wav, way.settings};
+      const Conversion conversion = DeviceConversion(Direction::ToDevice, device, way.settings);
       Output o = Through(wav, conversion);
       EXPECT_EQ(o.result, convOk);
-      digests[std::string("44100-stereo-") + way.name + "-to-" + DeviceName(device)] = CorpusDigest(o.bytes, o.log);
+      digests[std::string("44100-stereo-") + way.name + "-to-" + DeviceName(device)] =
+          CorpusDigest(o.bytes, o.log);
     }
   }
   for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
-    const Conversion conversion{Direction::FromDevice, device, AudioFormat::Flac};
+    const Conversion conversion{Device(device).format, Format::Flac};
     Output o = Through(CorpusNoise(24001, 200 + device), conversion);
     EXPECT_EQ(o.result, convOk);
     digests[std::string(DeviceName(device)) + "-to-flac"] = CorpusDigest(o.bytes, o.log);

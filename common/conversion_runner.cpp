@@ -1,0 +1,39 @@
+#include "conversion_runner.h"
+
+#include "convert.h"
+#include "media_client.h"
+#include "stream_io.h"
+#include "wav_reader.h"
+
+ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
+  ChosenChain chosen;
+  Chain& chain = chosen.chain;
+  if (conversion.ToWav()) {
+    chain.sink = Info(conversion.to).engineWrites ? SinkStage::WavFile : SinkStage::Encoder;
+    return chosen;
+  }
+  const Settings& settings = conversion.settings;
+  chain.rate = settings.hq ? RateStage::Hq : RateStage::Standard;
+  chain.gain = settings.normalize ? GainStage::Normalize : GainStage::None;
+  if (!settings.strict) {
+    chosen.wavVerdict = CheckWavFile(input);
+    engine_io::Seek(input, 0, SEEK_SET);
+    chain.source = chosen.wavVerdict == convOk ? SourceStage::WavReader : SourceStage::Decoder;
+  }
+  return chosen;
+}
+
+MediaFailure RunConversion(const Conversion& conversion, std::FILE* input, std::FILE* output,
+                           std::FILE* log) {
+  if (!conversion.Valid()) return {.code = convUnknownCodec};
+  const ChosenChain chosen = ChooseChain(conversion, input);
+  if (!chosen.chain.NeedsMedia())
+    return {.code = RunEngineChain(conversion, chosen.chain, input, output, log)};
+  MediaFailure result = RunInMediaModule(conversion, chosen.chain, input, output, log);
+  // A file that nothing reads, or that only a missing module might have
+  // read, is what the WAV reader found it to be.
+  const bool decoded = chosen.chain.source == SourceStage::Decoder;
+  if (decoded && (result.reason == MediaReason::ModuleMissing || FoundNoRecording(result.reason)))
+    result.code = chosen.wavVerdict;
+  return result;
+}
