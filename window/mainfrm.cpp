@@ -56,7 +56,7 @@ constexpr const char* kMbFilter = "Файлы сообщений MB17X (*.mb)|*.
 
 const char* DeviceFilter(DeviceFormat device) { return device == dfTR62XX ? kTrFilter : kMbFilter; }
 
-// Towards a device: WAV files first, as ever, and with the media module every
+// Towards a device: WAV files first, and with the media module every
 // recording it reads as a second choice.
 std::string WavOpenFilter() {
   std::string filter = kWavFilter;

@@ -10,7 +10,7 @@ constexpr const char* kMbFilter = "Файлы сообщений MB17X (*.mb)|*.
 
 // Towards a device, with the media module (as beside the Windows tests), a
 // second choice lists the recordings it reads; without it (as beside the
-// Linux tests) the dialog is as it always was.
+// Linux tests) it offers WAV files alone.
 std::string OpenFilter(const char* filter) {
   if (filter != kWavFilter || !MediaModuleLoads()) return filter;
   return std::string(filter) + "|Звуковые файлы (*.wav;*.mp3;*.m4a;…)|" +
