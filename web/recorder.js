@@ -1,7 +1,7 @@
 'use strict';
 
 // The microphone's sound, gathered in the audio thread: an AudioWorklet
-// module, which app.js loads from this function's text as a data: URL (a
+// module, which greeting.js loads from this function's text as a data: URL (a
 // page opened from disk may load a worklet from no file).
 function msgwavRecorderWorklet() {
   // About a tenth of a second at 48 kHz: the level shows that often.
