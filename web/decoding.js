@@ -4,8 +4,7 @@
 // `cut` where it ends well before its header says.
 async function decodeRecording(buffer) {
   const format = recordingFormat(buffer);
-  // What the browser's contexts take; Opus's own rate where the header says nothing.
-  const rate = format.rate >= 3000 && format.rate <= 768000 ? format.rate : 48000;
+  const rate = decodingRate(format);
   const context = new OfflineAudioContext(1, 1, rate);
   const decoded = await context.decodeAudioData(buffer);
   const planes = [];
@@ -18,6 +17,6 @@ async function decodeRecording(buffer) {
     planes,
     rate: decoded.sampleRate,
     whole16: Boolean(format.whole16) && format.rate === rate,
-    cut: decoded.length / decoded.sampleRate < (format.seconds ?? 0) - CUT_SHORT_SECONDS,
+    cut: cutShort(format, decoded.length / decoded.sampleRate),
   };
 }

@@ -83,30 +83,8 @@ async function stopRecording() {
   $(state.greeting ? 'listen-greeting' : 'record').focus();
 }
 
-// A float WAV file of the greeting, for the browser to play.
-function floatWav({ planes, rate }) {
-  const channels = planes.length;
-  const frames = planes[0].length;
-  const buffer = new ArrayBuffer(44 + frames * channels * 4);
-  const view = new DataView(buffer);
-  const text = (at, s) => [...s].forEach((c, i) => view.setUint8(at + i, c.charCodeAt(0)));
-  text(0, 'RIFF');
-  view.setUint32(4, buffer.byteLength - 8, true);
-  text(8, 'WAVEfmt ');
-  view.setUint32(16, 16, true);
-  view.setUint16(20, 3, true);
-  view.setUint16(22, channels, true);
-  view.setUint32(24, rate, true);
-  view.setUint32(28, rate * channels * 4, true);
-  view.setUint16(32, channels * 4, true);
-  view.setUint16(34, 32, true);
-  text(36, 'data');
-  view.setUint32(40, frames * channels * 4, true);
-  const samples = new Float32Array(buffer, 44);
-  for (let i = 0; i < frames; ++i) {
-    for (let c = 0; c < channels; ++c) samples[i * channels + c] = planes[c][i];
-  }
-  return new Blob([buffer], { type: 'audio/wav' });
+function listenToGreeting() {
+  return listenTo(new Blob([floatWav(state.greeting)], { type: 'audio/wav' }), say('greetingName'));
 }
 
 async function makeGreeting(device) {

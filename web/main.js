@@ -58,7 +58,7 @@ function main() {
 
   $('record').addEventListener('click', () => startRecording());
   $('stop').addEventListener('click', () => stopRecording());
-  $('listen-greeting').addEventListener('click', () => listenTo(floatWav(state.greeting), say('greetingName')).catch(() => {}));
+  $('listen-greeting').addEventListener('click', () => listenToGreeting().catch(() => {}));
   $('make-tr').addEventListener('click', () => makeGreeting(TR62XX));
   $('make-mb').addEventListener('click', () => makeGreeting(MB17X));
   updateButtons();

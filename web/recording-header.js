@@ -130,3 +130,18 @@ function recordingFormat(buffer) {
 // being cut short, as msgwav allows: an MP3's encoder delay and padding come
 // to a quarter second at most.
 const CUT_SHORT_SECONDS = 0.5;
+
+// What the browser's contexts take; Opus's own rate where the header says nothing.
+function decodingRate(format) {
+  return format.rate >= 3000 && format.rate <= 768000 ? format.rate : 48000;
+}
+
+// Whether a recording that decodes to `seconds` ends well before its header says.
+function cutShort(format, seconds) {
+  return seconds < (format.seconds ?? 0) - CUT_SHORT_SECONDS;
+}
+
+// The page loads this file as a script; its tests require it in node.
+if (typeof module === 'object' && module.exports) {
+  module.exports = { recordingFormat, decodingRate, cutShort, CUT_SHORT_SECONDS };
+}
