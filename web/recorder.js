@@ -1,7 +1,7 @@
 'use strict';
 
 // The microphone's sound, gathered in the audio thread: an AudioWorklet
-// module, which app.js loads from this function's text as a data: URL (a
+// module, which greeting.js loads from this function's text as a data: URL (a
 // page opened from disk may load a worklet from no file).
 function msgwavRecorderWorklet() {
   // About a tenth of a second at 48 kHz: the level shows that often.
@@ -47,3 +47,33 @@ function msgwavRecorderWorklet() {
 
   registerProcessor('msgwav-recorder', MsgwavRecorder);
 }
+
+// The bytes of a float WAV file of the recording ({planes: [Float32Array], rate}),
+// for the browser to play.
+function floatWav({ planes, rate }) {
+  const channels = planes.length;
+  const frames = planes[0].length;
+  const buffer = new ArrayBuffer(44 + frames * channels * 4);
+  const view = new DataView(buffer);
+  const text = (at, s) => [...s].forEach((c, i) => view.setUint8(at + i, c.charCodeAt(0)));
+  text(0, 'RIFF');
+  view.setUint32(4, buffer.byteLength - 8, true);
+  text(8, 'WAVEfmt ');
+  view.setUint32(16, 16, true);
+  view.setUint16(20, 3, true);
+  view.setUint16(22, channels, true);
+  view.setUint32(24, rate, true);
+  view.setUint32(28, rate * channels * 4, true);
+  view.setUint16(32, channels * 4, true);
+  view.setUint16(34, 32, true);
+  text(36, 'data');
+  view.setUint32(40, frames * channels * 4, true);
+  const samples = new Float32Array(buffer, 44);
+  for (let i = 0; i < frames; ++i) {
+    for (let c = 0; c < channels; ++c) samples[i * channels + c] = planes[c][i];
+  }
+  return buffer;
+}
+
+// The page loads this file as a script; its tests require it in node.
+if (typeof module === 'object' && module.exports) module.exports = { floatWav };

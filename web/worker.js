@@ -1,7 +1,7 @@
 'use strict';
 
 // The engine's side of the page: runs in a worker so that the page keeps
-// drawing, and its progress shows, while a long file converts. app.js builds
+// drawing, and its progress shows, while a long file converts. engine.js builds
 // the worker from this function's text and the engine script's, since a page
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {

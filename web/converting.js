@@ -1,0 +1,118 @@
+'use strict';
+
+// Converting the chosen files, and the results listed.
+
+// Chromium drops downloads started in a quick burst: they start one at a
+// time, a little apart, while the conversions go on.
+const DOWNLOAD_GAP_MS = 200;
+let downloads = Promise.resolve();
+
+function startDownload(link) {
+  downloads = downloads.then(() => {
+    link.click();
+    return new Promise((resolve) => setTimeout(resolve, DOWNLOAD_GAP_MS));
+  });
+}
+
+function saveLink(blob, name) {
+  const url = URL.createObjectURL(new Blob([blob], { type: 'application/octet-stream' }));
+  state.links.push(url);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.textContent = say('save', name);
+  return link;
+}
+
+function showResult(kind, message, ...controls) {
+  const item = document.createElement('li');
+  item.className = `message ${kind}`;
+  const sentence = document.createElement('span');
+  sentence.textContent = message;
+  item.append(sentence);
+  if (controls.length) {
+    const actions = document.createElement('div');
+    actions.className = 'result-actions';
+    actions.append(...controls);
+    item.append(actions);
+  }
+  $('messages').append(item);
+  $('results').hidden = false;
+}
+
+// A conversion's output, listed with the window's message: to listen to, to
+// save, and saved at once where the page is told so.
+function showOutput(output, outputName, mode) {
+  const blob = new Blob([output]);
+  const link = saveLink(blob, outputName);
+  const play = mode.toWav
+    ? () => listenTo(new Blob([blob], { type: 'audio/wav' }), outputName)
+    : () => listenToDevice(blob, mode.device, outputName);
+  showResult('success', resultMessage(OK, '', outputName), listenButton(outputName, play), link);
+  if ($('download-at-once').checked) startDownload(link);
+}
+
+async function readFile(file) {
+  try {
+    return await file.arrayBuffer();
+  } catch {
+    return null;
+  }
+}
+
+// One file through the engine: a WAV file that the window's reader takes (or
+// a device file) as its bytes, any other recording as the browser decodes it.
+async function convertOne(file, mode, label) {
+  const onPercent = (percent) => setWork(label, percent);
+  const job = { toWav: mode.toWav, device: mode.device, check: !mode.toWav, ...settings() };
+  const answer = await engine.convertFile(file, job, onPercent);
+  if (answer.refused === undefined) return answer;
+  setWork(say('decoding', file.name), null);
+  const bytes = await readFile(file);
+  if (!bytes) return { result: READ_ERROR };
+  let decoded;
+  try {
+    decoded = await decodeRecording(bytes);
+  } catch {
+    return { result: answer.refused };  // nothing reads it: the window's reader has the word
+  }
+  if (decoded.cut) return { result: DAMAGED };
+  setWork(label, 0);
+  const { planes, rate, whole16 } = decoded;
+  return engine.convertSamples(planes, { rate, whole16, device: mode.device, ...settings() }, onPercent);
+}
+
+async function convertAll() {
+  const mode = MODES[state.mode];
+  const files = state.files;
+  const old = state.links;
+  downloads.then(() => old.forEach((url) => URL.revokeObjectURL(url)));  // once their downloads have started
+  state.links = [];
+  $('messages').replaceChildren();
+  setBusy(true);
+  let ok = 0;
+  let last = '';
+  for (const [index, file] of files.entries()) {
+    const outputName = proposeOutputName(file.name, mode);
+    const label = files.length > 1 ? say('fileOf', index + 1, files.length, file.name) : say('file', file.name);
+    setWork(label, 0);
+    $('status').textContent = '';
+    let answer;
+    try {
+      answer = await convertOne(file, mode, label);
+    } catch {
+      answer = { result: -1 };
+    }
+    const message = answer.result === -1 ? say('engineStopped', file.name) : resultMessage(answer.result, file.name, outputName);
+    last = message;
+    if (answer.result === OK) {
+      ok += 1;
+      showOutput(answer.bytes, outputName, mode);
+    } else {
+      showResult('failure', message);
+    }
+  }
+  setBusy(false);
+  $('status').textContent = files.length > 1 ? say('doneCount', ok, files.length) : last;
+  $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
+}

@@ -1,0 +1,67 @@
+'use strict';
+
+// Start: the texts, the engine, and what each control does.
+
+function main() {
+  fillTexts();
+  setMode(0);
+  engine = startEngine();
+  engine.ready.then(
+    ({ hq }) => {
+      if (!hq) $('hq').disabled = true;
+    },
+    () => {
+      showResult('failure', say('engineFailed'));
+      setBusy(false);
+      $('convert').disabled = true;
+    },
+  );
+
+  $('modes').addEventListener('change', (event) => {
+    if (event.target.name !== 'mode') return;
+    setMode(Number(event.target.value));
+    $('input').value = '';  // a change of mode empties the choice, as in the window
+    setFiles([]);
+  });
+
+  $('input').addEventListener('change', () => setFiles($('input').files));
+
+  const drop = $('drop');
+  drop.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    if (!state.busy) drop.classList.add('over');
+  });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.classList.remove('over');
+    const files = event.dataTransfer ? Array.from(event.dataTransfer.files) : [];
+    if (state.busy || files.length === 0) return;
+    setMode(modeReading(files[0].name, state.mode));
+    $('input').value = '';
+    setFiles(files);
+  });
+  // A file dropped beside the zone must not open in place of the page.
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => event.preventDefault());
+
+  $('form').addEventListener('submit', async (event) => {
+    event.preventDefault();
+    if (state.busy || state.files.length === 0) return;
+    try {
+      await engine.ready;
+    } catch {
+      return;  // already said when it failed
+    }
+    await convertAll();
+  });
+
+  $('record').addEventListener('click', () => startRecording());
+  $('stop').addEventListener('click', () => stopRecording());
+  $('listen-greeting').addEventListener('click', () => listenToGreeting().catch(() => {}));
+  $('make-tr').addEventListener('click', () => makeGreeting(TR62XX));
+  $('make-mb').addEventListener('click', () => makeGreeting(MB17X));
+  updateButtons();
+}
+
+main();
