@@ -144,9 +144,14 @@ test('a recording cut short is damaged, as msgwav finds it, and nothing is saved
 
 test('a message, a recording and a result can be listened to', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
+  // The player has played the new sound a little, not still the last one.
   const playing = async (button) => {
+    const before = await page.locator('#player').evaluate((player) => player.src);
     await page.getByRole('button', { name: button }).click();
-    await page.waitForFunction(() => document.getElementById('player').currentTime > 0.2);
+    await page.waitForFunction((last) => {
+      const player = document.getElementById('player');
+      return player.src !== last && player.currentTime > 0.2;
+    }, before);
     return page.locator('#now-playing').textContent();
   };
   const [message] = t.writeFiles({ 'message.mb': t.makeDeviceFile(8000, 41) });
