@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "callback_stream.h"
 #include "decoder_source.h"
-#include "memory_streams.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void CheckOutcome(const DecoderSource& source) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static std::vector<double> values(kBlockFrames);
-  InputFile in(data, size);
+  MemoryInput in(data, size);
   DecoderSource source(in.get());
   CheckOutcome(source);
   if (!source.Opened()) {

@@ -3,8 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "callback_stream.h"
 #include "convert.h"
-#include "memory_streams.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ std::uint32_t U32At(const std::string& bytes, std::size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
-    InputFile in(data, size);
-    OutputFile out(SIZE_MAX);
-    OutputFile log(SIZE_MAX, SIZE_MAX);
+    MemoryInput in(data, size);
+    MemoryOutput out(SIZE_MAX);
+    MemoryOutput log(SIZE_MAX, SIZE_MAX);
     // Started mid-file: the whole file is converted all the same.
     if (size > 0) std::fseek(in.get(), static_cast<long>(size / 2), SEEK_SET);
     FUZZ_CHECK(ConvertFile(in.get(), out.get(), Direction::FromDevice, device, log.get()) == convOk);

@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "memory_streams.h"
+#include "callback_stream.h"
+#include "fuzz_check.h"
 #include "reference_path.h"
 #include "wav_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InputFile in(data, size);
+  MemoryInput in(data, size);
   WavFormat format;
   std::uint32_t frameCount = 0;
   const ConvResult r = ReadWavHeader(in.get(), format, frameCount);

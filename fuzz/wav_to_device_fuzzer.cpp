@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "callback_stream.h"
 #include "convert.h"
-#include "memory_streams.h"
+#include "fuzz_check.h"
 #include "reference_path.h"
 #include "wav_reader.h"
 
@@ -20,7 +21,7 @@ constexpr std::size_t kOutputLimit = 1 << 14;
 
 // The header's result, and roughly how many samples the conversion would produce.
 ConvResult HeaderResult(const std::uint8_t* data, std::size_t size, std::uint64_t& samples) {
-  InputFile in(data, size);
+  MemoryInput in(data, size);
   WavFormat format;
   std::uint32_t frameCount = 0;
   ConvResult r = ReadWavHeader(in.get(), format, frameCount);
@@ -32,9 +33,9 @@ ConvResult HeaderResult(const std::uint8_t* data, std::size_t size, std::uint64_
 }
 
 void Check(DeviceFormat device, const std::uint8_t* data, std::size_t size, ConvResult header) {
-  InputFile in(data, size);
-  OutputFile out(kOutputLimit, kOutputLimit);
-  OutputFile log(kOutputLimit, kOutputLimit);
+  MemoryInput in(data, size);
+  MemoryOutput out(kOutputLimit, kOutputLimit);
+  MemoryOutput log(kOutputLimit, kOutputLimit);
   const ConvResult r = ConvertFile(in.get(), out.get(), Direction::ToDevice, device, log.get());
   std::fflush(out.get());
   std::fflush(log.get());
@@ -52,7 +53,7 @@ void Check(DeviceFormat device, const std::uint8_t* data, std::size_t size, Conv
   }
   if (out.full()) return;
 
-  InputFile again(data, size);
+  MemoryInput again(data, size);
   const ReferenceRun ref = ReferenceWavToDevice(again.get(), device);
   FUZZ_CHECK(r == ref.result);
   FUZZ_CHECK(out.head() == std::string(ref.device.begin(), ref.device.end()));

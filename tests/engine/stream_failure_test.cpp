@@ -1,53 +1,11 @@
-// Streams that fail, shrink or lie about their size, built with fopencookie.
+// Streams that fail, shrink or lie about their size.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "callback_stream.h"
 #include "streams.h"
 #include "test_files.h"
 
 namespace {
-
-struct FakeInput {
-  Bytes content;                          // what reads deliver
-  std::int64_t reportedSize = -1;         // what seeking to the end reports; -1: the content's size
-  std::size_t failReadsAfter = SIZE_MAX;  // a read past this many bytes fails
-  bool seekFails = false;
-  std::size_t position = 0;
-};
-
-ssize_t FakeRead(void* cookie, char* buffer, size_t size) {
-  auto* in = static_cast<FakeInput*>(cookie);
-  if (in->position >= in->failReadsAfter) {
-    errno = EIO;
-    return -1;
-  }
-  std::size_t available = in->position < in->content.size() ? in->content.size() - in->position : 0;
-  std::size_t n = std::min({size, available, in->failReadsAfter - in->position});
-  if (n > 0) std::memcpy(buffer, in->content.data() + in->position, n);
-  in->position += n;
-  return static_cast<ssize_t>(n);
-}
-
-int FakeSeek(void* cookie, off64_t* offset, int whence) {
-  auto* in = static_cast<FakeInput*>(cookie);
-  if (in->seekFails) {
-    errno = ESPIPE;
-    return -1;
-  }
-  std::int64_t end = in->reportedSize >= 0 ? in->reportedSize : static_cast<std::int64_t>(in->content.size());
-  std::int64_t base = whence == SEEK_SET   ? 0
-                      : whence == SEEK_CUR ? static_cast<std::int64_t>(in->position)
-                                           : end;
-  in->position = static_cast<std::size_t>(base + *offset);
-  *offset = base + *offset;
-  return 0;
-}
-
-std::FILE* Open(FakeInput& in) {
-  cookie_io_functions_t io{FakeRead, nullptr, FakeSeek, nullptr};
-  return fopencookie(&in, "rb", io);
-}
 
 struct Outcome {
   ConvResult result;
@@ -55,12 +13,11 @@ struct Outcome {
   std::string log;
 };
 
-Outcome ConvertFake(FakeInput& in, Direction direction, DeviceFormat device) {
-  std::FILE* input = Open(in);
+Outcome ConvertFake(const Bytes& content, InputFaults faults, Direction direction, DeviceFormat device) {
+  MemoryInput input(content, faults);
   std::FILE* output = TemporaryStream();
   std::FILE* log = TemporaryStream();
-  Outcome o{ConvertFile(input, output, direction, device, log), ContentsOf(output), TextOf(log)};
-  std::fclose(input);
+  Outcome o{ConvertFile(input.get(), output, direction, device, log), ContentsOf(output), TextOf(log)};
   std::fclose(output);
   std::fclose(log);
   return o;
@@ -83,9 +40,7 @@ TEST(StreamFailure, SizesBeyondTheHeaderFieldsAreRefusedBeforeWriting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    FakeInput in;
-    in.reportedSize = c.size;
-    Outcome o = ConvertFake(in, Direction::FromDevice, c.device);
+    Outcome o = ConvertFake({}, {.reportedSize = c.size}, Direction::FromDevice, c.device);
     EXPECT_EQ(o.result, c.result);
     if (c.result == convTooLarge) {
       EXPECT_TRUE(o.output.empty());
@@ -100,19 +55,13 @@ TEST(StreamFailure, SizesBeyondTheHeaderFieldsAreRefusedBeforeWriting) {
 }
 
 TEST(StreamFailure, UnmeasurableInputIsRefused) {
-  FakeInput in;
-  in.content = Bytes(10);
-  in.seekFails = true;
-  Outcome o = ConvertFake(in, Direction::FromDevice, dfMB17X);
+  Outcome o = ConvertFake(Bytes(10), {.seekFails = true}, Direction::FromDevice, dfMB17X);
   EXPECT_EQ(o.result, convTooLarge);
   EXPECT_TRUE(o.output.empty());
 }
 
 TEST(StreamFailure, InputShrinkingWhileReadIsAReadError) {
-  FakeInput in;
-  in.content = Bytes(500, 0xD5);
-  in.reportedSize = 1000;
-  Outcome o = ConvertFake(in, Direction::FromDevice, dfMB17X);
+  Outcome o = ConvertFake(Bytes(500, 0xD5), {.reportedSize = 1000}, Direction::FromDevice, dfMB17X);
   EXPECT_EQ(o.result, convReadError);
   // Progress went as far as the bytes that were there.
   EXPECT_NE(o.log.find("\rProgress: 50%"), std::string::npos);
@@ -136,10 +85,8 @@ TEST(StreamFailure, FailingReadsAreReadErrors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (DeviceFormat device : {dfTR62XX, dfMB17X}) {
-      FakeInput in;
-      in.content = c.content;
-      in.failReadsAfter = c.failAfter;
-      EXPECT_EQ(ConvertFake(in, c.direction, device).result, convReadError);
+      EXPECT_EQ(ConvertFake(c.content, {.failReadsFrom = c.failAfter}, c.direction, device).result,
+                convReadError);
     }
   }
 }

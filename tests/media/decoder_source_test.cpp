@@ -11,7 +11,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "callback_stream.h"
 #include "scratch_dir.h"
 #include "sentences.h"
 #include "wav_frames.h"
@@ -614,45 +614,9 @@ TEST_F(DecoderSourceFile, CarriesOnWhenMoved) {
   EXPECT_EQ(moved.FramesRead(), expected_.size());
 }
 
-// A stream that fails like a disk after `good` bytes, seekable within them.
-class FailingFile {
- public:
-  FailingFile(const Bytes& bytes, std::size_t good) : bytes_(bytes), good_(good) {
-    stream_ = fopencookie(this, "rb", {Read, nullptr, Seek, nullptr});
-  }
-  ~FailingFile() { std::fclose(stream_); }
-  FailingFile(const FailingFile&) = delete;
-  FailingFile& operator=(const FailingFile&) = delete;
-  std::FILE* get() const { return stream_; }
-
- private:
-  static ssize_t Read(void* cookie, char* buffer, std::size_t size) {
-    auto* self = static_cast<FailingFile*>(cookie);
-    if (self->at_ >= self->good_) return errno = EIO, -1;
-    const std::size_t count = std::min(size, self->good_ - self->at_);
-    std::copy_n(self->bytes_.begin() + static_cast<std::ptrdiff_t>(self->at_), count, buffer);
-    self->at_ += count;
-    return static_cast<ssize_t>(count);
-  }
-  static int Seek(void* cookie, off64_t* offset, int whence) {
-    auto* self = static_cast<FailingFile*>(cookie);
-    const off64_t base = whence == SEEK_SET   ? 0
-                         : whence == SEEK_CUR ? static_cast<off64_t>(self->at_)
-                                              : static_cast<off64_t>(self->bytes_.size());
-    if (base + *offset < 0) return errno = EINVAL, -1;
-    self->at_ = static_cast<std::size_t>(*offset = base + *offset);
-    return 0;
-  }
-
-  Bytes bytes_;
-  std::size_t good_;
-  std::size_t at_ = 0;
-  std::FILE* stream_;
-};
-
 // A failing disk is not damaged data.
 TEST_F(DecoderSourceFile, TellsAReadErrorFromDamage) {
-  FailingFile file(flac_, flac_.size() * 2 / 3);
+  MemoryInput file(flac_.data(), flac_.size(), {.failReadsFrom = flac_.size() * 2 / 3});
   DecoderSource source(file.get());
   ASSERT_TRUE(source.Opened()) << Reason(source);
   const std::vector<double> values = ReadAll(source);
