@@ -5,17 +5,33 @@
 #include "stream_io.h"
 #include "wav_reader.h"
 
-ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
-  ChosenChain chosen;
-  Chain& chain = chosen.chain;
+namespace {
+
+// Every stage but the source, which the input decides.
+Chain StagesFor(const Conversion& conversion) {
+  Chain chain;
   if (conversion.ToWav()) {
     chain.sink = Info(conversion.to).engineWrites ? SinkStage::WavFile : SinkStage::Encoder;
-    return chosen;
+    return chain;
   }
   const Settings& settings = conversion.settings;
   chain.rate = settings.hq ? RateStage::Hq : RateStage::Standard;
   chain.gain = settings.normalize ? GainStage::Normalize : GainStage::None;
-  if (!settings.strict) {
+  return chain;
+}
+
+}  // namespace
+
+Chain DecodedChain(const Conversion& conversion) {
+  Chain chain = StagesFor(conversion);
+  if (!conversion.ToWav()) chain.source = SourceStage::Decoder;
+  return chain;
+}
+
+ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
+  ChosenChain chosen{StagesFor(conversion)};
+  Chain& chain = chosen.chain;
+  if (!conversion.ToWav() && !conversion.settings.strict) {
     chosen.wavVerdict = CheckWavFile(input);
     engine_io::Seek(input, 0, SEEK_SET);
     chain.source = chosen.wavVerdict == convOk ? SourceStage::WavReader : SourceStage::Decoder;

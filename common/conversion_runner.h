@@ -24,6 +24,10 @@ struct ChosenChain {
 // left rewound.
 ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input);
 
+// The chain for a recording that was decoded outside the engine and the
+// module, as the browser decodes one for the page.
+Chain DecodedChain(const Conversion& conversion);
+
 // Converts the whole of `input` into `output`, both opened by the caller in
 // binary mode and left open; the input is seekable. The progress and
 // total-time lines go to `log`, nowhere when null. A chain that needs the

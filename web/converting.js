@@ -64,7 +64,7 @@ async function readFile(file) {
 // a device file) as its bytes, any other recording as the browser decodes it.
 async function convertOne(file, mode, label) {
   const onPercent = (percent) => setWork(label, percent);
-  const job = { toWav: mode.toWav, device: mode.device, check: !mode.toWav, ...settings() };
+  const job = { toWav: mode.toWav, device: mode.device, ...settings() };
   const answer = await engine.convertFile(file, job, onPercent);
   if (answer.refused === undefined) return answer;
   setWork(say('decoding', file.name), null);

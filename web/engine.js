@@ -34,7 +34,7 @@ function startEngine() {
   };
 
   // Each job's buffers are handed over to the worker; the answer is
-  // {result, bytes} or, for a file checked and refused, {refused}.
+  // {result, bytes} or, for a recording that needs the browser to decode it, {refused}.
   function run(job, buffers, onPercent) {
     const id = nextId++;
     return new Promise((resolve, reject) => {

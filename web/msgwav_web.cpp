@@ -14,11 +14,11 @@
 #include <optional>
 
 #include "channel_mix.h"
-#include "convert.h"
+#include "conversion_runner.h"
+#include "media_client.h"
 #include "soxr_resampler.h"
 #include "to_device.h"
 #include "wav_input.h"
-#include "wav_reader.h"
 
 namespace {
 
@@ -178,13 +178,17 @@ struct SoxrHq {
   }
 };
 
-Chain ToDeviceChain(SourceStage source, int hq, int normalize) {
-  return Chain{.source = source,
-               .rate = hq ? RateStage::Hq : RateStage::Standard,
-               .gain = normalize ? GainStage::Normalize : GainStage::None};
+DeviceFormat DeviceOf(int device) { return device == dfMB17X ? dfMB17X : dfTR62XX; }
+
+// The conversion of the page's mode, in the typed form the runner takes.
+Conversion PageConversion(int toWav, int device, int hq, int normalize) {
+  const Settings settings{.hq = hq != 0, .normalize = normalize != 0};
+  return DeviceConversion(toWav ? Direction::FromDevice : Direction::ToDevice, DeviceOf(device), settings);
 }
 
-DeviceFormat DeviceOf(int device) { return device == dfMB17X ? dfMB17X : dfTR62XX; }
+// Whether the last conversion's chain wanted a decoder, which the page has in
+// the browser and not here.
+bool gDecodeInPage = false;
 
 // A 16-bit recording's sample as the browser decoded it. Chromium scales
 // positive values by 1/32767 and negative ones by 1/32768; a browser that
@@ -262,42 +266,42 @@ class PlanarInput {
 
 }  // namespace
 
+// The page's stand-in for the media module, which the runner calls for the
+// chains the engine alone cannot run: libsoxr is built in, and the decoders
+// are the browser's, so a chain that needs one is answered as a missing module.
+bool MediaModuleLoads() { return false; }
+
+MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input,
+                              std::FILE* output, std::FILE* logStream) {
+  if (chain.source == SourceStage::Decoder || chain.sink == SinkStage::Encoder)
+    return {.code = convReadError, .reason = MediaReason::ModuleMissing};
+  engine_io::Log log(logStream);
+  WavInput in(input);
+  return {.code = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log)};
+}
+
 extern "C" {
 
-// What the window's WAV reader says of the page's file of `size` bytes: 0
-// when it reads it (the engine then converts it as msgwav does), otherwise
-// the ConvResult it refuses it with.
-EMSCRIPTEN_KEEPALIVE int msgwav_check_wav(double size) {
-  Input input{size};
-  FILE* in = OpenInput(input);
-  if (!in) return convReadError;
-  int result = CheckWavFile(in);
-  std::fclose(in);
-  return result;
-}
-
-// Converts the page's file of `size` bytes: with toWav a device file
-// (device 0: TR62XX, 1: MB17X) to the window's WAV file, otherwise a WAV file that the
-// window's reader reads to the device's file, through libsoxr where `hq`
-// asks, at -1 dBFS where `normalize` asks. Returns the ConvResult. The output
-// stays readable through msgwav_output and msgwav_output_size until the next
-// conversion or msgwav_release; on failure it is empty.
+// Converts the page's file of `size` bytes through the runner, as msgwav
+// converts it: with toWav a device file (device 0: TR62XX, 1: MB17X) to the
+// window's WAV file, otherwise a recording to the device's file, through
+// libsoxr where `hq` asks, at -1 dBFS where `normalize` asks. Returns the
+// ConvResult. Where the file needs a decoder, msgwav_decode_in_page then
+// answers 1, and the result is what the window's WAV reader said of it. The
+// output stays readable through msgwav_output and msgwav_output_size until
+// the next conversion or msgwav_release; on failure it is empty.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int hq, int normalize) {
   ReleaseOutput();
+  gDecodeInPage = false;
   Streams streams(size);
   if (!streams.Open()) return convWriteError;
-  if (!toWav && hq) {
-    engine_io::Log log(streams.Log());
-    WavInput in(streams.In());
-    return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device),
-                                        ToDeviceChain(SourceStage::WavReader, hq, normalize), SoxrHq{}, log));
-  }
-  const Conversion conversion =
-      DeviceConversion(toWav ? Direction::FromDevice : Direction::ToDevice, DeviceOf(device));
-  Chain chain = ToDeviceChain(SourceStage::WavReader, 0, !toWav && normalize);
-  if (toWav) chain.sink = SinkStage::WavFile;
-  return streams.Keep(RunEngineChain(conversion, chain, streams.In(), streams.Out(), streams.Log()));
+  const MediaFailure result =
+      RunConversion(PageConversion(toWav, device, hq, normalize), streams.In(), streams.Out(), streams.Log());
+  gDecodeInPage = result.reason == MediaReason::ModuleMissing;
+  return streams.Keep(result.code);
 }
+
+EMSCRIPTEN_KEEPALIVE int msgwav_decode_in_page() { return gDecodeInPage ? 1 : 0; }
 
 // Converts a recording the browser decoded to the device's file: `channels`
 // planes of `frames` floats each, one after the other from `samples`, at
@@ -312,8 +316,8 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channe
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
   PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
-  return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device),
-                                      ToDeviceChain(SourceStage::Decoder, hq, normalize), SoxrHq{}, log));
+  const Chain chain = DecodedChain(PageConversion(0, device, hq, normalize));
+  return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device), chain, SoxrHq{}, log));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* msgwav_output() { return gOutput; }

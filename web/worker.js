@@ -52,19 +52,16 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {file: a Blob, toWav, device, hq, normalize, check}: a file. With
-  // `check`, a file that the window's WAV reader refuses comes back
-  // unconverted, as {refused: its ConvResult}, for the browser to decode.
+  // {file: a Blob, toWav, device, hq, normalize}: a file, converted as the
+  // runner chooses. A recording that needs a decoder comes back unconverted,
+  // as {refused: what the window's WAV reader said}, for the browser to decode.
   function convertFile(m, job) {
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     try {
-      if (job.check) {
-        const refused = m._msgwav_check_wav(job.file.size);
-        if (refused === 102) return { result: refused, bytes: null };  // unreadable: so it stays
-        if (refused !== 0) return { refused };
-      }
       const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
         job.normalize ? 1 : 0);
+      // An unreadable file stays unreadable, whoever decodes it.
+      if (m._msgwav_decode_in_page() === 1 && result !== 102) return { refused: result };
       return output(m, result);
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });

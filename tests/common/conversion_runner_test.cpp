@@ -45,6 +45,14 @@ TEST(ChooseChain, FollowsTheSettingsAndWhatTheInputIs) {
   }
 }
 
+TEST(DecodedChain, IsTheChosenChainBehindADecoder) {
+  using enum SourceStage;
+  EXPECT_EQ(DecodedChain({Format::Wav, Format::Tr, {.hq = true}}),
+            (Chain{.source = Decoder, .rate = RateStage::Hq}));
+  EXPECT_EQ(DecodedChain({Format::Wav, Format::Mb, {.normalize = true}}),
+            (Chain{.source = Decoder, .gain = GainStage::Normalize}));
+}
+
 TEST(RunConversion, AFileNoReaderTakesKeepsTheWavReadersVerdict) {
   struct Case {
     const char* name;
@@ -63,7 +71,9 @@ TEST(RunConversion, AFileNoReaderTakesKeepsTheWavReadersVerdict) {
     std::FILE* out = TemporaryStream();
     const MediaFailure result = RunConversion({Format::Wav, Format::Mb}, in, out, nullptr);
     EXPECT_EQ(result.code, c.code);
-    if (c.code == convNotWav) EXPECT_EQ(result.reason, why);
+    if (c.code == convNotWav) {
+      EXPECT_EQ(result.reason, why);
+    }
     EXPECT_EQ(ContentsOf(out), Bytes());
     std::fclose(in);
     std::fclose(out);
