@@ -65,10 +65,9 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   if (failure == OpenFailure::InUse) return inUse(job.input);
   if (!input) return Failed(CannotOpenMessage(inputName, language).text);
   OutputFile output;
-  bool existing = out.kind == FileKind::Regular;
-  bool outputOpen = toStdout || (existing || out.kind == FileKind::Missing
-                                     ? output.OpenReplacing(job.output, existing, force)
-                                     : output.OpenDirect(job.output));
+  // Only a file that exists has anything to lose in a crash: new files skip the wait for the disk.
+  const bool outputOpen =
+      toStdout || output.OpenFor(job.output, out, /*durable=*/out.kind == FileKind::Regular, force);
   if (!outputOpen) return Failed(CannotOpenMessage(job.output, language).text);
 
   MediaFailure call = RunConversion(job.conversion, input, toStdout ? stdout : output.stream(), log);

@@ -66,6 +66,8 @@ struct Kind {
   bool Standard() const { return format->engineWrites; }
 };
 
+// A kind named on the command line or by an extension, in lower case; none
+// for a name that is no format's.
 std::optional<Kind> KindNamed(const std::string& name) {
   if (const FormatInfo* format = FormatWithExtension(name)) return Kind{format, name};
   return std::nullopt;
@@ -173,8 +175,8 @@ std::vector<Job> PlanJobs(const Request& r) {
   return jobs;
 }
 
-// What --to and --from may name in this build.
-// Recordings first, then the devices' files.
+// What --to and --from may name in this build: recordings first, then the
+// devices' files.
 std::vector<std::string> KindsFor(bool outputs, bool strict) {
   std::vector<std::string> kinds;
   for (const FormatInfo& format : kFormats) {

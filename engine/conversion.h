@@ -27,8 +27,6 @@ struct Conversion {
   Direction direction() const { return Info(to).deviceMessage ? Direction::ToDevice : Direction::FromDevice; }
   bool ToWav() const { return direction() == Direction::FromDevice; }
   DeviceFormat device() const { return (ToWav() ? Info(from) : Info(to)).device; }
-  // The recording's side: what is written off a device, what is read towards one.
-  Format other() const { return ToWav() ? to : from; }
 
   bool operator==(const Conversion&) const = default;
 };

@@ -32,14 +32,17 @@ ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction,
 
 ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
                           std::FILE* output, std::FILE* logStream) {
-  const bool toWav = conversion.ToWav();
-  const SinkStage sink = toWav ? SinkStage::WavFile : SinkStage::DeviceFile;
-  if (!conversion.Valid() || chain.NeedsMedia() || chain.sink != sink ||
-      (toWav && conversion.to != Format::Wav))
-    return convUnknownCodec;
+  if (!conversion.Valid() || chain.NeedsMedia()) return convUnknownCodec;
+  // Off a device the engine writes the window's WAV file, as it is.
+  if (conversion.ToWav()) {
+    const bool own =
+        conversion.to == Format::Wav && chain.sink == SinkStage::WavFile && chain.gain == GainStage::None;
+    return own ? ConvertFile(input, output, Direction::FromDevice, conversion.device(), logStream)
+               : convUnknownCodec;
+  }
+  if (chain.sink != SinkStage::DeviceFile) return convUnknownCodec;
   if (chain.gain == GainStage::None)
-    return ConvertFile(input, output, conversion.direction(), conversion.device(), logStream);
-  if (toWav) return convUnknownCodec;
+    return ConvertFile(input, output, Direction::ToDevice, conversion.device(), logStream);
   engine_io::Log log(logStream);
   WavInput wav(input);
   return ConvertToDevice(wav, output, conversion.device(), chain, NoHq{}, log);

@@ -10,6 +10,11 @@ bool OutputFile::OpenDirect(const std::string& path) {
   return stream_ != nullptr;
 }
 
+bool OutputFile::OpenFor(const std::string& path, const FileStatus& status, bool durable, bool replace) {
+  if (status.kind == FileKind::Other) return OpenDirect(path);
+  return OpenReplacing(path, durable, replace);
+}
+
 CommitResult OutputFile::Commit() {
   std::FILE* stream = stream_;
   stream_ = nullptr;

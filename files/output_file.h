@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "file_status.h"
 #include "temp_files.h"
 
 enum class CommitResult {
@@ -40,6 +41,9 @@ class OutputFile {
   // found there stays as it is. False when the file cannot be created.
   bool OpenReplacing(const std::string& path, bool durable, bool replace);
   bool OpenDirect(const std::string& path);
+  // The one of the two that suits what `status` found at `path`: a device or
+  // a pipe is written into directly, a new or existing file replaced.
+  bool OpenFor(const std::string& path, const FileStatus& status, bool durable, bool replace);
 
   std::FILE* stream() const { return stream_; }
 

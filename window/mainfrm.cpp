@@ -100,14 +100,6 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// A device or a pipe is written directly; a file, through a temporary file
-// beside it. Every conversion waits for the disk before it takes a file's
-// place: one file at a time, the wait goes unnoticed.
-bool OpenOutput(OutputFile& out, const std::string& path, const FileStatus& status, bool replace) {
-  if (status.kind == FileKind::Other) return out.OpenDirect(path);
-  return out.OpenReplacing(path, /*durable=*/true, replace);
-}
-
 const std::vector<TPublishedMethod>& PublishedMethods() {
   static const std::vector<TPublishedMethod> methods = {
       Publish("btn_InfileClick", &TForm1::btn_InfileClick),
@@ -206,8 +198,10 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
   }
   // Written beside the output, which stays as it is until the conversion is
   // complete: a failure must not cost the file the user agreed to replace.
+  // Every conversion waits for the disk before it takes a file's place: one
+  // file at a time, the wait goes unnoticed.
   OutputFile out;
-  if (problem != PathProblem::None || !OpenOutput(out, output, outStatus, replace)) {
+  if (problem != PathProblem::None || !out.OpenFor(output, outStatus, /*durable=*/true, replace)) {
     Report(CannotOpenMessage(output));
     return;
   }
