@@ -4,9 +4,6 @@
 
 namespace {
 
-// Devices show names of at most this many characters.
-constexpr int kMaxBaseNameChars = 12;
-
 // Cuts by characters, not bytes: a UTF-8 continuation byte never starts one.
 std::string_view FirstChars(std::string_view text, int count) {
   std::size_t i = 0;

@@ -8,6 +8,9 @@
 #include "conversion.h"
 #include "paths.h"
 
+// Devices show names of at most this many characters.
+inline constexpr int kMaxBaseNameChars = 12;
+
 // The output that a conversion proposes for the input `path`, the window's
 // rule for either direction: the same directory, the base name without its
 // last extension cut to 12 characters, then the output's extension; towards

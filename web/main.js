@@ -59,8 +59,9 @@ function main() {
   $('record').addEventListener('click', () => startRecording());
   $('stop').addEventListener('click', () => stopRecording());
   $('listen-greeting').addEventListener('click', () => listenToGreeting().catch(() => {}));
-  $('make-tr').addEventListener('click', () => makeGreeting(TR62XX));
-  $('make-mb').addEventListener('click', () => makeGreeting(MB17X));
+  DEVICE_EXTENSIONS.forEach((extension, device) => {
+    $(`make-${extension}`).addEventListener('click', () => makeGreeting(device));
+  });
   updateButtons();
 }
 

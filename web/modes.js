@@ -1,28 +1,22 @@
 'use strict';
 
 // The window's conversions, the names it proposes for their outputs, and the
-// engine's results the page tells apart. The rest of the page only asks
-// these, so that the engine's own tables may take their place.
+// engine's results the page tells apart: msgwav's own tables, which
+// sentences.js carries from the C++ that the programs read.
 
-const OK = 0;
-const READ_ERROR = 102;
-const DAMAGED = 203;
-const TR62XX = 0;
-const MB17X = 1;
-const DEVICE_EXTENSIONS = ['tr', 'mb'];
+const TABLES = MSGWAV_SENTENCES;
+const OK = TABLES.codes.ok;
+const READ_ERROR = TABLES.codes.readError;
+const DAMAGED = TABLES.codes.damaged;
+const DEVICE_EXTENSIONS = TABLES.deviceExtensions;
 
-// By the window's item order.
-const MODES = [
-  { toWav: false, device: TR62XX },
-  { toWav: true, device: TR62XX },
-  { toWav: false, device: MB17X },
-  { toWav: true, device: MB17X },
-];
+// By the window's item order: {toWav, device}.
+const MODES = TABLES.conversions;
 
 // The recordings the browser decodes, by extension: what a file input
 // offers towards a device, with any audio or video, and what a dropped file
 // is taken for.
-const RECORDING_EXTENSIONS = ['wav', 'mp3', 'm4a', 'aac', 'ogg', 'oga', 'opus', 'flac', 'aif', 'aiff', 'webm', 'mka', 'mp4'];
+const RECORDING_EXTENSIONS = TABLES.recordingExtensions;
 const RECORDINGS = ['audio/*', 'video/*', ...RECORDING_EXTENSIONS.map((extension) => `.${extension}`)].join(',');
 
 function modeIndex(toWav, device) {
@@ -31,7 +25,7 @@ function modeIndex(toWav, device) {
 
 // Output names, as common/file_names.cpp proposes them.
 
-const MAX_BASE_CHARS = 12;  // the devices show no more
+const MAX_BASE_CHARS = TABLES.maxBaseChars;  // the devices show no more
 
 function baseName(name) {
   const dot = name.lastIndexOf('.');

@@ -1,6 +1,8 @@
-// Run once at build time (under node): writes the page's sentences, taken
-// from the one table in common/sentences.cpp, as a script, and puts the
-// words of a page without JavaScript into index.html.
+// Run once at build time (under node): writes what the page knows of msgwav
+// as a script (its sentences, from the one table in common/sentences.cpp;
+// its conversions, formats, recordings, output names and results, from the
+// tables the programs read), and puts the words of a page without
+// JavaScript into index.html.
 //   sentences_dump SENTENCES_JS INDEX_TEMPLATE INDEX_HTML
 #include <cstdio>
 #include <fstream>
@@ -9,8 +11,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "file_names.h"
 #include "formats.h"
+#include "modes.h"
+#include "recordings.h"
 #include "sentences.h"
 
 namespace {
@@ -60,9 +66,20 @@ constexpr Named kPageSentences[] = {
     {"greetingName", Sentence::PageGreetingName},
 };
 
-// The engine's results the page can meet, each with the window's message.
-constexpr ConvResult kResults[] = {convOk,           convReadError, convWriteError, convNotWav,
-                                   convUnknownCodec, convDamaged,   convTooLarge};
+// The engine's results the page can meet, under the names its script knows
+// them by; each has the window's message.
+constexpr struct {
+  const char* name;
+  ConvResult result;
+} kResults[] = {
+    {"ok", convOk},
+    {"readError", convReadError},
+    {"writeError", convWriteError},
+    {"notWav", convNotWav},
+    {"unknownCodec", convUnknownCodec},
+    {"damaged", convDamaged},
+    {"tooLarge", convTooLarge},
+};
 
 std::string Json(std::string_view text) {
   std::string quoted = "\"";
@@ -99,12 +116,51 @@ std::string LanguageJson(Language language) {
     json += Json(named.name) + ":" + Json(Say(language, named.sentence)) + ",";
   // The window's messages name the input as {input} and the output as {output}.
   json += "\"results\":{";
-  for (ConvResult result : kResults) {
+  for (const auto& [name, result] : kResults) {
     Message message = ResultMessage(result, "{input}", "{output}", PathStyle::Posix, language);
-    json += Json(std::to_string(result)) + ":" + Json(message.text) +
-            (result == kResults[std::size(kResults) - 1] ? "" : ",");
+    json += Json(std::to_string(result)) + ":" + Json(message.text) + ",";
   }
-  return json + "}}";
+  json.back() = '}';
+  return json + "}";
+}
+
+// A JSON array of f(item) for each item.
+template <class Items, class F>
+std::string JsonArray(const Items& items, F&& f) {
+  std::string json = "[";
+  for (const auto& item : items) json += f(item) + ",";
+  if (json.size() > 1) json.pop_back();
+  return json + "]";
+}
+
+// What the page's script asks of msgwav beside its words.
+std::string TablesJson() {
+  auto device = [](const Conversion& mode) { return std::to_string(static_cast<int>(mode.device())); };
+  std::vector<const FormatInfo*> devices;
+  for (const FormatInfo& format : kFormats)
+    if (format.deviceMessage) devices.push_back(&format);
+  std::vector<std::string_view> recordings;
+  for (const RecordingKind& kind : kRecordings)
+    if (kind.browserDecodes) recordings.push_back(kind.extension);
+  std::string codes = "{";
+  for (const auto& [name, result] : kResults) codes += Json(name) + ":" + std::to_string(result) + ",";
+  codes.back() = '}';
+  return "\"modes\":" +
+         JsonArray(kWindowModes,
+                   [](const Conversion& mode) {
+                     return Json(std::string(Info(mode.from).name) + " > " + std::string(Info(mode.to).name));
+                   }) +
+         ",\"conversions\":" +
+         JsonArray(kWindowModes,
+                   [&](const Conversion& mode) {
+                     return "{\"toWav\":" + std::string(mode.ToWav() ? "true" : "false") +
+                            ",\"device\":" + device(mode) + "}";
+                   }) +
+         ",\"devices\":" + JsonArray(devices, [](const FormatInfo* f) { return Json(f->name); }) +
+         ",\"deviceExtensions\":" +
+         JsonArray(devices, [](const FormatInfo* f) { return Json(f->extension); }) +
+         ",\"recordingExtensions\":" + JsonArray(recordings, [](std::string_view e) { return Json(e); }) +
+         ",\"maxBaseChars\":" + std::to_string(kMaxBaseNameChars) + ",\"codes\":" + codes;
 }
 
 }  // namespace
@@ -114,20 +170,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: sentences_dump SENTENCES_JS INDEX_TEMPLATE INDEX_HTML\n";
     return 2;
   }
-  // The window's four conversions, in its order, as it names them in either language.
-  std::string modes = "[";
-  for (const FormatInfo& device : kFormats) {
-    if (device.deviceMessage)
-      modes +=
-          Json("WAV > " + std::string(device.name)) + "," + Json(std::string(device.name) + " > WAV") + ",";
-  }
-  modes.back() = ']';
   std::ofstream script(argv[1], std::ios::binary);
-  script << "'use strict';\n// Made at build time from common/sentences.cpp.\nconst MSGWAV_SENTENCES = "
-            "{\"modes\":"
-         << modes << ",\"devices\":[" << Json(Device(dfTR62XX).name) << "," << Json(Device(dfMB17X).name)
-         << "],\"ru\":" << LanguageJson(Language::Russian) << ",\"en\":" << LanguageJson(Language::English)
-         << "};\n";
+  script << "'use strict';\n// Made at build time from msgwav's own tables.\nconst MSGWAV_SENTENCES = {"
+         << TablesJson() << ",\"ru\":" << LanguageJson(Language::Russian)
+         << ",\"en\":" << LanguageJson(Language::English) << "};\n";
 
   std::ifstream in(argv[2], std::ios::binary);
   std::stringstream page;

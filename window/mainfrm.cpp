@@ -13,6 +13,7 @@
 #include "formats.h"
 #include "mainfrm_layout.h"
 #include "media_client.h"
+#include "modes.h"
 #include "output_file.h"
 #include "path_check.h"
 #include "recordings.h"
@@ -24,12 +25,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // The conversion of each item of rg_Mode, by its index.
-constexpr Conversion kModes[] = {
-    {Format::Wav, Format::Tr},
-    {Format::Tr, Format::Wav},
-    {Format::Wav, Format::Mb},
-    {Format::Mb, Format::Wav},
-};
+constexpr const auto& kModes = kWindowModes;
 
 int ModeIndex(Direction direction, DeviceFormat device) {
   for (int i = 0; i < static_cast<int>(std::size(kModes)); ++i)
@@ -62,9 +58,9 @@ std::string WavOpenFilter() {
   std::string filter = kWavFilter;
   if (!MediaModuleLoads()) return filter;
   filter += "|Звуковые файлы (*.wav;*.mp3;*.m4a;…)|";
-  for (std::string_view extension : kRecordingExtensions) {
+  for (const RecordingKind& kind : kRecordings) {
     if (filter.back() != '|') filter += ';';
-    filter.append("*.").append(extension);
+    filter.append("*.").append(kind.extension);
   }
   return filter;
 }
