@@ -3,6 +3,7 @@
 #include <soxr.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -19,16 +20,34 @@ void UsePlainEngine() {
   (void)once;
 }
 
-}  // namespace
-
-SoxrResampler::SoxrResampler(double inputRate) {
+// The converter --hq runs: very high quality, linear phase, one thread.
+soxr_t Create(double inputRate, soxr_error_t* error) {
   UsePlainEngine();
   soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
   soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0);
   soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+  return soxr_create(inputRate, kDeviceRate, 1, error, &io, &quality, &runtime);
+}
+
+}  // namespace
+
+SoxrResampler::SoxrResampler(double inputRate) {
   soxr_error_t error = nullptr;
-  soxr_ = soxr_create(inputRate, kDeviceRate, 1, &error, &io, &quality, &runtime);
+  soxr_ = Create(inputRate, &error);
   if (error) throw std::runtime_error(error);  // soxr's words: the message names the converter
+}
+
+bool SoxrResampler::Takes(double inputRate) {
+  soxr_error_t error = nullptr;
+  soxr_t soxr = Create(inputRate, &error);
+  if (!soxr || error) return false;
+  // The filter is designed on the first values, and may fail only then.
+  double in[64] = {};
+  double out[64];
+  std::size_t used = 0, made = 0;
+  error = soxr_process(soxr, in, std::size(in), &used, out, std::size(out), &made);
+  soxr_delete(soxr);
+  return error == nullptr;
 }
 
 SoxrResampler::~SoxrResampler() { soxr_delete(soxr_); }

@@ -19,6 +19,9 @@ class SoxrResampler {
  public:
   // Throws std::runtime_error when libsoxr cannot be set up for `inputRate`.
   explicit SoxrResampler(double inputRate);
+  // Whether the converter can be set up for `inputRate` and run, as the
+  // constructor and Process would find without throwing.
+  static bool Takes(double inputRate);
   ~SoxrResampler();
   SoxrResampler(const SoxrResampler&) = delete;
   SoxrResampler& operator=(const SoxrResampler&) = delete;

@@ -2,7 +2,6 @@
 // takes them; a recording that only the browser decodes comes as its float
 // channels and goes through the same chain behind another source stage.
 #include <emscripten.h>
-#include <soxr.h>
 #include <stdio.h>
 #include <sys/types.h>
 
@@ -147,24 +146,12 @@ class Streams {
   size_t count_ = 0;
 };
 
-// libsoxr as the command line's --hq sets it up, or nothing where it cannot
-// be set up for the rate: the engine is built without exceptions, and so
-// must never reach SoxrResampler's throw.
+// Whether libsoxr takes the rate as --hq sets it up: the engine is built
+// without exceptions, and so must never reach SoxrResampler's throw.
 bool HqTakes(std::uint32_t rate) {
   static std::uint32_t known = 0;  // the last rate it took: a check designs the whole filter
   if (rate == known) return true;
-  soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
-  soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0);
-  soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-  soxr_error_t error = nullptr;
-  soxr_t soxr = soxr_create(rate, kDeviceRate, 1, &error, &io, &quality, &runtime);
-  if (!soxr) return false;
-  double in[64] = {};
-  double out[64];
-  size_t used = 0, made = 0;
-  error = soxr_process(soxr, in, 64, &used, out, 64, &made);
-  soxr_delete(soxr);
-  if (error) return false;
+  if (!SoxrResampler::Takes(rate)) return false;
   known = rate;
   return true;
 }

@@ -1,5 +1,7 @@
 // The high-quality rate converter against the goals it is chosen for: tones
 // at -6 dBFS and 44.1 kHz, through it to A-law codes and back.
+#include "soxr_resampler.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "alaw.h"
-#include "soxr_resampler.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ struct Collect {
 std::vector<std::int16_t> ThroughMb(double hz) {
   constexpr double kRate = 44100;
   std::vector<double> tone(44100);
-  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 16384 * std::sin(2 * std::numbers::pi * hz * i / kRate);
+  for (std::size_t i = 0; i < tone.size(); ++i)
+    tone[i] = 16384 * std::sin(2 * std::numbers::pi * hz * i / kRate);
   VectorSource source(tone);
   engine_io::Log log(nullptr);
   engine_io::FrameProgress progress(log, static_cast<std::uint32_t>(tone.size()));
@@ -105,6 +107,22 @@ TEST(SoxrResampler, SameSamplesWhateverTheBlocks) {
     std::vector<std::int16_t> whole = run(rate, kBlockFrames);
     EXPECT_NEAR(static_cast<double>(whole.size()), values.size() * 8000.0 / rate, 2.0);
     EXPECT_EQ(run(rate, 777), whole);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The page asks Takes before it runs the converter, as it cannot catch a throw.
+TEST(SoxrResampler, TakesTheRatesItConvertsAndNoOthers) {
+  for (double rate : {4000.0, 8000.0, 44100.0, 192000.0}) {
+    EXPECT_TRUE(SoxrResampler::Takes(rate)) << rate;
+    EXPECT_NO_THROW(SoxrResampler{rate});
+  }
+  for (double rate : {0.0, -8000.0}) {
+    EXPECT_FALSE(SoxrResampler::Takes(rate)) << rate;
+    EXPECT_THROW(SoxrResampler{rate}, std::runtime_error);
   }
 }
 
