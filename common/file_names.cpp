@@ -1,5 +1,7 @@
 #include "file_names.h"
 
+#include <string>
+
 #include "formats.h"
 
 namespace {
@@ -45,4 +47,18 @@ std::string MakeFileName(std::string_view path, const FormatInfo& format, PathSt
 
 std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style) {
   return MakeFileName(path, Info(conversion.to), style);
+}
+
+std::string NumberedOutput(std::string_view output, int number, PathStyle style) {
+  const std::size_t nameStart = FileNameStart(output, style);
+  const std::size_t dot = output.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && dot >= nameStart;
+  const std::string_view base = output.substr(nameStart, (hasExtension ? dot : output.size()) - nameStart);
+  std::string suffix = std::to_string(number);
+  suffix.insert(suffix.begin(), '_');
+  const int room = kMaxBaseNameChars - static_cast<int>(suffix.size());
+  std::string numbered(output.substr(0, nameStart));
+  numbered.append(FirstChars(base, room > 0 ? room : 0)).append(suffix);
+  if (hasExtension) numbered.append(output.substr(dot));
+  return numbered;
 }

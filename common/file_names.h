@@ -15,4 +15,10 @@ inline constexpr int kMaxBaseNameChars = 12;
 // rule for either direction: the same directory, the base name without its
 // last extension cut to 12 characters, then the output's extension; towards
 // a device, blanks, control characters and "?" made "_".
-std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style = kNativePathStyle);
+std::string ProposedOutput(std::string_view path, const Conversion& conversion,
+                           PathStyle style = kNativePathStyle);
+
+// `output` with "_<number>" at the end of its base name, which is cut so that
+// the base stays within kMaxBaseNameChars: "greeting.tr", 2 gives
+// "greeting_2.tr"; "Приветствие1.tr" gives "Приветстви_2.tr".
+std::string NumberedOutput(std::string_view output, int number, PathStyle style = kNativePathStyle);

@@ -7,6 +7,7 @@ const $ = (id) => document.getElementById(id);
 const state = {
   mode: 0,
   files: [],
+  plan: [],  // for each file: {from, to, output}, as the engine planned it
   busy: false,
   links: [],  // object URLs of the last run's outputs
   greeting: null,  // {planes: [Float32Array], rate}
@@ -45,7 +46,14 @@ function setMode(index) {
   $('input-caption').textContent = mode.toWav ? say('inputDevice', device) : say('inputWav');
   $('output-caption').textContent = mode.toWav ? say('outputWav') : say('outputDevice', device);
   $('input').accept = mode.toWav ? `.${DEVICE_EXTENSIONS[mode.device]}` : RECORDINGS;
-  $('options').disabled = state.busy || mode.toWav;
+  updateOptions();
+}
+
+// The choices apply to whatever goes to a device: in a mode towards one, or
+// to a recording chosen in a mode off one.
+function updateOptions() {
+  const towardsDevice = !MODES[state.mode].toWav || state.plan.some((planned) => FORMATS[planned.to].device !== null);
+  $('options').disabled = state.busy || !towardsDevice;
 }
 
 function settings() {
@@ -61,27 +69,50 @@ function listenButton(name, play) {
   return button;
 }
 
-function setFiles(files) {
+// The files chosen, each beside the output the engine plans for it; where
+// `dropped`, the first file chooses the mode, as on the window.
+let planning = 0;
+async function setFiles(files, { dropped = false } = {}) {
+  const token = ++planning;
   state.files = Array.from(files);
+  state.plan = [];
+  $('status').textContent = '';  // it told of the last run
+  updateButtons();
+  if (state.files.length) {
+    let planned = null;
+    try {
+      planned = await engine.plan(state.files.map((file) => file.name), state.mode, dropped);
+    } catch {
+      // no engine: already said, and nothing converts
+    }
+    if (token !== planning) return;  // another choice came meanwhile
+    if (planned) {
+      state.plan = planned.files;
+      setMode(planned.mode);
+    }
+  }
   const list = $('outputs');
   list.replaceChildren();
-  const mode = MODES[state.mode];
-  for (const file of state.files) {
+  state.files.forEach((file, index) => {
+    const planned = state.plan[index];
     const item = document.createElement('li');
     const names = document.createElement('span');
-    names.textContent = `${file.name} → ${proposeOutputName(file.name, mode)}`;
+    names.textContent = planned ? `${file.name} → ${planned.output}` : file.name;
     item.append(names);
     // A message is heard through the engine, a recording as the browser plays it.
-    const play = mode.toWav ? () => listenToDevice(file, mode.device, file.name) : () => listenTo(file, file.name);
+    const device = planned ? FORMATS[planned.from].device : null;
+    const play = device !== null ? () => listenToDevice(file, device, file.name) : () => listenTo(file, file.name);
     item.append(' ', listenButton(file.name, play));
     list.append(item);
-  }
+  });
+  list.dataset.plans = String(Number(list.dataset.plans || 0) + 1);
   $('chosen').hidden = state.files.length === 0;
   updateButtons();
 }
 
 function updateButtons() {
-  $('convert').disabled = state.busy || state.files.length === 0;
+  updateOptions();
+  $('convert').disabled = state.busy || state.files.length === 0 || state.plan.length !== state.files.length;
   const recording = Boolean(greeting.recorder);
   $('record').disabled = state.busy || recording;
   $('stop').disabled = !recording;
@@ -92,7 +123,6 @@ function setBusy(busy) {
   state.busy = busy;
   $('input').disabled = busy;
   for (const radio of document.querySelectorAll('input[name="mode"]')) radio.disabled = busy;
-  $('options').disabled = busy || MODES[state.mode].toWav;
   $('work').hidden = !busy;
   updateButtons();
 }

@@ -24,12 +24,17 @@ function saveLink(blob, name) {
   return link;
 }
 
-function showResult(kind, message, ...controls) {
+// One result: which file became which, what came of it, and what to do with it.
+function showResult(kind, names, message, ...controls) {
   const item = document.createElement('li');
   item.className = `message ${kind}`;
+  const files = document.createElement('span');
+  files.className = 'names';
+  files.textContent = names;
   const sentence = document.createElement('span');
+  sentence.className = 'sentence';
   sentence.textContent = message;
-  item.append(sentence);
+  item.append(files, sentence);
   if (controls.length) {
     const actions = document.createElement('div');
     actions.className = 'result-actions';
@@ -40,15 +45,16 @@ function showResult(kind, message, ...controls) {
   $('results').hidden = false;
 }
 
-// A conversion's output, listed with the window's message: to listen to, to
-// save, and saved at once where the page is told so.
-function showOutput(output, outputName, mode) {
+// A conversion's output, in the format `to`, listed with the window's
+// message: to listen to, to save, and saved at once where the page is told so.
+function showOutput(output, names, outputName, to) {
   const blob = new Blob([output]);
   const link = saveLink(blob, outputName);
-  const play = mode.toWav
+  const device = FORMATS[to].device;
+  const play = device === null
     ? () => listenTo(new Blob([blob], { type: 'audio/wav' }), outputName)
-    : () => listenToDevice(blob, mode.device, outputName);
-  showResult('success', resultMessage(OK, '', outputName), listenButton(outputName, play), link);
+    : () => listenToDevice(blob, device, outputName);
+  showResult('success', names, resultMessage(OK, '', outputName), listenButton(outputName, play), link);
   if ($('download-at-once').checked) startDownload(link);
 }
 
@@ -60,12 +66,12 @@ async function readFile(file) {
   }
 }
 
-// One file through the engine: a WAV file that the window's reader takes (or
-// a device file) as its bytes, any other recording as the browser decodes it.
-async function convertOne(file, mode, label) {
+// One file through the engine, as planned: a WAV file that the window's
+// reader takes (or a device file) as its bytes, any other recording as the
+// browser decodes it.
+async function convertOne(file, { from, to }, label) {
   const onPercent = (percent) => setWork(label, percent);
-  const job = { toWav: mode.toWav, device: mode.device, ...settings() };
-  const answer = await engine.convertFile(file, job, onPercent);
+  const answer = await engine.convertFile(file, { from, to, ...settings() }, onPercent);
   if (answer.refused === undefined) return answer;
   setWork(say('decoding', file.name), null);
   const bytes = await readFile(file);
@@ -79,40 +85,43 @@ async function convertOne(file, mode, label) {
   if (decoded.cut) return { result: DAMAGED };
   setWork(label, 0);
   const { planes, rate, whole16 } = decoded;
-  return engine.convertSamples(planes, { rate, whole16, device: mode.device, ...settings() }, onPercent);
+  return engine.convertSamples(planes, { rate, whole16, to, ...settings() }, onPercent);
 }
 
 async function convertAll() {
-  const mode = MODES[state.mode];
   const files = state.files;
+  const plan = state.plan;
   const old = state.links;
   downloads.then(() => old.forEach((url) => URL.revokeObjectURL(url)));  // once their downloads have started
   state.links = [];
   $('messages').replaceChildren();
+  $('status').textContent = '';
   setBusy(true);
   let ok = 0;
   let last = '';
   for (const [index, file] of files.entries()) {
-    const outputName = proposeOutputName(file.name, mode);
+    const planned = plan[index];
+    const names = `${file.name} → ${planned.output}`;
     const label = files.length > 1 ? say('fileOf', index + 1, files.length, file.name) : say('file', file.name);
     setWork(label, 0);
-    $('status').textContent = '';
     let answer;
     try {
-      answer = await convertOne(file, mode, label);
+      answer = await convertOne(file, planned, label);
     } catch {
       answer = { result: -1 };
     }
-    const message = answer.result === -1 ? say('engineStopped', file.name) : resultMessage(answer.result, file.name, outputName);
+    const message = answer.result === -1 ? say('engineStopped', file.name) : resultMessage(answer.result, file.name, planned.output);
     last = message;
     if (answer.result === OK) {
       ok += 1;
-      showOutput(answer.bytes, outputName, mode);
+      showOutput(answer.bytes, names, planned.output, planned.to);
     } else {
-      showResult('failure', message);
+      showResult('failure', names, message);
     }
   }
+  const focusLost = document.activeElement === $('convert') || document.activeElement === document.body;
   setBusy(false);
+  if (focusLost) $('convert').focus();  // it was disabled while the files converted
   $('status').textContent = files.length > 1 ? say('doneCount', ok, files.length) : last;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }

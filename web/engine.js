@@ -45,6 +45,9 @@ function startEngine() {
 
   return {
     ready,
+    // What each of `names` converts to, with the device of `mode`, which the
+    // first name chooses where `dropped`: {mode, files: [{from, to, output}]}.
+    plan: (names, mode, dropped) => run({ plan: names, mode, dropped }, []),
     // file: a File or Blob, which the worker reads as the engine asks.
     convertFile: (file, job, onPercent) => run({ ...job, file }, [], onPercent),
     convertSamples: (planes, job, onPercent) => run({ ...job, planes }, planes, onPercent),

@@ -89,14 +89,20 @@ function listenToGreeting() {
 
 async function makeGreeting(device) {
   const recorded = state.greeting;
-  const mode = MODES[modeIndex(false, device)];
-  const outputName = proposeOutputName(`${say('greetingName')}.wav`, mode);
+  const to = deviceFormat(device);
+  let outputName;
+  try {
+    const mode = MODES.findIndex((m) => !m.toWav && m.device === device);
+    outputName = (await engine.plan([`${say('greetingName')}.wav`], mode, false)).files[0].output;
+  } catch {
+    return;  // no engine: already said
+  }
   setBusy(true);
   setWork(say('file', outputName), 0);
   let answer;
   try {
     const planes = recorded.planes.map((plane) => plane.slice().buffer);
-    answer = await engine.convertSamples(planes, { rate: recorded.rate, device, ...settings() },
+    answer = await engine.convertSamples(planes, { rate: recorded.rate, to, ...settings() },
       (percent) => setWork(say('file', outputName), percent));
   } catch {
     answer = { result: -1 };
@@ -104,10 +110,10 @@ async function makeGreeting(device) {
   setBusy(false);
   $('messages').replaceChildren();
   if (answer.result === OK) {
-    showOutput(answer.bytes, outputName, mode);
+    showOutput(answer.bytes, outputName, outputName, to);
   } else {
-    showResult('failure', answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
+    showResult('failure', outputName, answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
   }
-  $('status').textContent = $('messages').lastChild.firstChild.textContent;
+  $('status').textContent = $('messages').lastChild.querySelector('.sentence').textContent;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }

@@ -16,7 +16,7 @@ function listenTo(blob, name) {
 
 // A message of a device as the engine makes it a WAV file.
 async function listenToDevice(file, device, name) {
-  const answer = await engine.convertFile(file, { toWav: true, device });
+  const answer = await engine.convertFile(file, { from: deviceFormat(device), to: WAV });
   if (answer.result !== OK) return;
   await listenTo(new Blob([answer.bytes], { type: 'audio/wav' }), name);
 }

@@ -37,9 +37,8 @@ function main() {
     drop.classList.remove('over');
     const files = event.dataTransfer ? Array.from(event.dataTransfer.files) : [];
     if (state.busy || files.length === 0) return;
-    setMode(modeReading(files[0].name, state.mode));
     $('input').value = '';
-    setFiles(files);
+    setFiles(files, { dropped: true });
   });
   // A file dropped beside the zone must not open in place of the page.
   window.addEventListener('dragover', (event) => event.preventDefault());

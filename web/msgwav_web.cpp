@@ -11,10 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "batch_plan.h"
 #include "channel_mix.h"
 #include "conversion_runner.h"
 #include "media_client.h"
+#include "modes.h"
 #include "soxr_resampler.h"
 #include "to_device.h"
 #include "wav_input.h"
@@ -165,12 +169,15 @@ struct SoxrHq {
   }
 };
 
-DeviceFormat DeviceOf(int device) { return device == dfMB17X ? dfMB17X : dfTR62XX; }
-
-// The conversion of the page's mode, in the typed form the runner takes.
-Conversion PageConversion(int toWav, int device, int hq, int normalize) {
-  const Settings settings{.hq = hq != 0, .normalize = normalize != 0};
-  return DeviceConversion(toWav ? Direction::FromDevice : Direction::ToDevice, DeviceOf(device), settings);
+// The conversion the page planned (msgwav_plan), with the user's choices;
+// none where the numbers are no conversion of the table.
+std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize) {
+  constexpr int kCount = static_cast<int>(std::size(kFormats));
+  if (from < 0 || from >= kCount || to < 0 || to >= kCount) return std::nullopt;
+  const Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
+                              Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  if (!conversion.Valid()) return std::nullopt;
+  return conversion;
 }
 
 // Whether the last conversion's chain wanted a decoder, which the page has in
@@ -269,42 +276,75 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
 
 extern "C" {
 
+// Plans `count` files, named one after another in `names`, each ended by a
+// NUL, as the page converts them together (PlanBatch), for the device of
+// the page's `mode` (the window's item order); where `dropped`, the first
+// file chooses the mode first, as a file dropped on the window does.
+// Returns the mode planned for. msgwav_output then holds, for each file, its
+// input and its output format (Format, a byte each) and its output name
+// ended by a NUL.
+EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int dropped) {
+  ReleaseOutput();
+  constexpr int kModes = static_cast<int>(std::size(kWindowModes));
+  if (count < 0 || mode < 0 || mode >= kModes) return -1;
+  std::vector<std::string> files;
+  for (const char* name = names; static_cast<int>(files.size()) < count; name += files.back().size() + 1)
+    files.emplace_back(name);
+  if (dropped && count > 0) mode = ModeReading(files[0], mode, true);
+  std::string planned;
+  for (const PlannedFile& file : PlanBatch(files, kWindowModes[mode].device(), {})) {
+    planned += static_cast<char>(file.conversion.from);
+    planned += static_cast<char>(file.conversion.to);
+    planned.append(file.output).push_back('\0');
+  }
+  gOutput = static_cast<char*>(std::malloc(planned.size() + 1));
+  if (!gOutput) return -1;
+  std::memcpy(gOutput, planned.data(), planned.size());
+  gOutputSize = planned.size();
+  return mode;
+}
+
 // Converts the page's file of `size` bytes through the runner, as msgwav
-// converts it: with toWav a device file (device 0: TR62XX, 1: MB17X) to the
-// window's WAV file, otherwise a recording to the device's file, through
-// libsoxr where `hq` asks, at -1 dBFS where `normalize` asks. Returns the
-// ConvResult. Where the file needs a decoder, msgwav_decode_in_page then
-// answers 1, and the result is what the window's WAV reader said of it. The
-// output stays readable through msgwav_output and msgwav_output_size until
-// the next conversion or msgwav_release; on failure it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int hq, int normalize) {
+// converts it: from the format `from` to the format `to` (as msgwav_plan
+// gives them), through libsoxr where `hq` asks, at -1 dBFS where `normalize`
+// asks, both only towards a device. Returns the ConvResult, -1 for no
+// conversion of the table. Where the file needs a decoder,
+// msgwav_decode_in_page then answers 1, and the result is what the window's
+// WAV reader said of it. The output stays readable through msgwav_output and
+// msgwav_output_size until the next conversion or msgwav_release; on failure
+// it is empty.
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize) {
   ReleaseOutput();
   gDecodeInPage = false;
+  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize);
+  if (!conversion) return -1;
   Streams streams(size);
   if (!streams.Open()) return convWriteError;
-  const MediaFailure result =
-      RunConversion(PageConversion(toWav, device, hq, normalize), streams.In(), streams.Out(), streams.Log());
+  const MediaFailure result = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
   gDecodeInPage = result.reason == MediaReason::ModuleMissing;
   return streams.Keep(result.code);
 }
 
 EMSCRIPTEN_KEEPALIVE int msgwav_decode_in_page() { return gDecodeInPage ? 1 : 0; }
 
-// Converts a recording the browser decoded to the device's file: `channels`
-// planes of `frames` floats each, one after the other from `samples`, at
-// `rate` Hz; `wholeSixteen` where its header states 16-bit whole-number
-// samples; the rest as msgwav_convert.
+// Converts a recording the browser decoded to the format `to`, a device's:
+// `channels` planes of `frames` floats each, one after the other from
+// `samples`, at `rate` Hz; `wholeSixteen` where its header states 16-bit
+// whole-number samples; the rest as msgwav_convert.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channels, std::uint32_t frames,
-                                                std::uint32_t rate, int wholeSixteen, int device, int hq,
+                                                std::uint32_t rate, int wholeSixteen, int to, int hq,
                                                 int normalize) {
   ReleaseOutput();
+  const std::optional<Conversion> conversion =
+      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize);
+  if (!conversion) return -1;
   if (channels < 1 || rate == 0) return convDamaged;
   Streams streams(0);
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
   PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
-  const Chain chain = DecodedChain(PageConversion(0, device, hq, normalize));
-  return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device), chain, SoxrHq{}, log));
+  const Chain chain = DecodedChain(*conversion);
+  return streams.Keep(ConvertToDevice(in, streams.Out(), conversion->device(), chain, SoxrHq{}, log));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* msgwav_output() { return gOutput; }

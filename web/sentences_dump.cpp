@@ -1,6 +1,6 @@
 // Run once at build time (under node): writes what the page knows of msgwav
 // as a script (its sentences, from the one table in common/sentences.cpp;
-// its conversions, formats, recordings, output names and results, from the
+// its conversions, formats, recordings and results, from the
 // tables the programs read), and puts the words of a page without
 // JavaScript into index.html.
 //   sentences_dump SENTENCES_JS INDEX_TEMPLATE INDEX_HTML
@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "file_names.h"
 #include "formats.h"
 #include "modes.h"
 #include "recordings.h"
@@ -156,11 +155,17 @@ std::string TablesJson() {
                      return "{\"toWav\":" + std::string(mode.ToWav() ? "true" : "false") +
                             ",\"device\":" + device(mode) + "}";
                    }) +
+         ",\"formats\":" +
+         JsonArray(kFormats,
+                   [](const FormatInfo& f) {
+                     return "{\"extension\":" + Json(f.extension) + ",\"device\":" +
+                            (f.deviceMessage ? std::to_string(static_cast<int>(f.device)) : "null") + "}";
+                   }) +
          ",\"devices\":" + JsonArray(devices, [](const FormatInfo* f) { return Json(f->name); }) +
          ",\"deviceExtensions\":" +
          JsonArray(devices, [](const FormatInfo* f) { return Json(f->extension); }) +
          ",\"recordingExtensions\":" + JsonArray(recordings, [](std::string_view e) { return Json(e); }) +
-         ",\"maxBaseChars\":" + std::to_string(kMaxBaseNameChars) + ",\"codes\":" + codes;
+         ",\"codes\":" + codes;
 }
 
 }  // namespace

@@ -52,14 +52,37 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {file: a Blob, toWav, device, hq, normalize}: a file, converted as the
+  // {plan: [file names], mode, dropped}: what each file converts to, as
+  // msgwav_plan answers, as {mode, files: [{from, to, output}]}.
+  function plan(m, job) {
+    const encoder = new TextEncoder();
+    const names = job.plan.map((name) => encoder.encode(`${name}\0`));
+    const at = address(m._msgwav_alloc(names.reduce((sum, name) => sum + name.length, 0)));
+    if (at === 0) throw new Error('no memory for the names');
+    names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at);
+    const mode = m._msgwav_plan(at, names.length, job.mode, job.dropped ? 1 : 0);
+    m._msgwav_free(at);
+    const start = address(m._msgwav_output());
+    const planned = m.HEAPU8.slice(start, start + address(m._msgwav_output_size()));
+    m._msgwav_release();
+    if (mode < 0) throw new Error('the plan failed');
+    const decoder = new TextDecoder();
+    const files = [];
+    for (let i = 0; i < planned.length;) {
+      const end = planned.indexOf(0, i + 2);
+      files.push({ from: planned[i], to: planned[i + 1], output: decoder.decode(planned.subarray(i + 2, end)) });
+      i = end + 1;
+    }
+    return { mode, files };
+  }
+
+  // {file: a Blob, from, to, hq, normalize}: a file, converted as the
   // runner chooses. A recording that needs a decoder comes back unconverted,
   // as {refused: what the window's WAV reader said}, for the browser to decode.
   function convertFile(m, job) {
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     try {
-      const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
-        job.normalize ? 1 : 0);
+      const result = m._msgwav_convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0);
       // An unreadable file stays unreadable, whoever decodes it.
       if (m._msgwav_decode_in_page() === 1 && result !== 102) return { refused: result };
       return output(m, result);
@@ -68,7 +91,7 @@ function msgwavEngineWorker() {
     }
   }
 
-  // {planes: [ArrayBuffer of floats], rate, whole16, device, hq, normalize}: a
+  // {planes: [ArrayBuffer of floats], rate, whole16, to, hq, normalize}: a
   // recording's channels, decoded by the browser or taken from the microphone.
   function convertSamples(m, job) {
     const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
@@ -76,7 +99,7 @@ function msgwavEngineWorker() {
     if (at === 0) return { result: 102, bytes: null };
     job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
     const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.whole16 ? 1 : 0,
-      job.device, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+      job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0);
     m._msgwav_free(at);
     return output(m, result);
   }
@@ -90,7 +113,7 @@ function msgwavEngineWorker() {
     try {
       const m = await engine;
       jobId = job.id;
-      answer = job.planes ? convertSamples(m, job) : convertFile(m, job);
+      answer = job.plan ? plan(m, job) : job.planes ? convertSamples(m, job) : convertFile(m, job);
     } catch (error) {
       self.postMessage({ id: job.id, error: String(error) });
       engine = start();

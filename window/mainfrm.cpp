@@ -27,12 +27,6 @@ namespace {
 // The conversion of each item of rg_Mode, by its index.
 constexpr const auto& kModes = kWindowModes;
 
-int ModeIndex(Direction direction, DeviceFormat device) {
-  for (int i = 0; i < static_cast<int>(std::size(kModes)); ++i)
-    if (kModes[i] == DeviceConversion(direction, device)) return i;
-  return 0;
-}
-
 // The labels of the two files, in the window's words.
 std::string InputCaption(const Conversion& mode) {
   const std::string name(Device(mode.device()).name);
@@ -63,21 +57,6 @@ std::string WavOpenFilter() {
     filter.append("*.").append(kind.extension);
   }
   return filter;
-}
-
-// The item of rg_Mode that reads `path`, told by its extension: a device file
-// selects the mode that reads it, a WAV file (or, with the media module, any
-// recording it reads) the mode of the current device that reads WAV. Any
-// other file leaves the mode as it is.
-int ModeReading(const std::string& path, int item) {
-  const std::string extension = LowerExtension(path);
-  if (const FormatInfo* format = FormatWithExtension(extension); format && format->deviceMessage) {
-    return ModeIndex(Direction::FromDevice, format->device);
-  }
-  const bool recording = extension == "wav" || (IsRecordingExtension(extension) && MediaModuleLoads());
-  if (recording && item >= 0 && kModes[item].ToWav())
-    return ModeIndex(Direction::ToDevice, kModes[item].device());
-  return item;
 }
 
 TModalResult Report(const Message& message) {
@@ -146,7 +125,7 @@ void TForm1::btn_InfileClick(TObject* /*Sender*/) {
 void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& Files) {
   if (Files.empty()) return;
   const std::string& path = Files.front();
-  rg_Mode->SetItemIndex(ModeReading(path, rg_Mode->ItemIndex()));  // as a click would
+  rg_Mode->SetItemIndex(ModeReading(path, rg_Mode->ItemIndex(), MediaModuleLoads()));  // as a click would
   TakeInput(path);
 }
 

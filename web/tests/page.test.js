@@ -146,6 +146,52 @@ test('opened from disk, it converts each way, a recording the browser decodes, a
   await context.close();
 });
 
+// Drops files on the page as a person drops them together: [path, name].
+async function dropFiles(page, files) {
+  const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
+  const contents = files.map(([file, name]) => [name, Array.from(fs.readFileSync(file))]);
+  const data = await page.evaluateHandle((list) => {
+    const transfer = new DataTransfer();
+    for (const [name, bytes] of list) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    return transfer;
+  }, contents);
+  await page.dispatchEvent('#drop', 'drop', { dataTransfer: data });
+  await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
+}
+
+test('files of every kind dropped together convert each as what it is, and no two outputs share a name', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  const [mb, wav, tr] = t.writeFiles({
+    'msg 0001.mb': t.makeDeviceFile(3000, 11),
+    'en.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 20000, seed: 12 }),
+    'EN_HQ.TR': t.makeDeviceFile(2500, 13),
+  });
+  const flac = await t.encodeWith(wav, 'en.flac', ['-c:a', 'flac']);
+  const native = async (file, from, to) => Object.values((await t.convertNatively([file], from, to, { flags: [] })).outputs)[0];
+  // The first file chooses "MB17X > WAV"; the recordings then go to MB17X.
+  const batch = [
+    [mb, 'msg 0001.mb', 'msg 0001.wav', await native(mb, 'mb', 'wav')],
+    [wav, 'en.wav', 'en.mb', await native(wav, 'any', 'mb')],
+    [flac, 'en.flac', 'en_2.mb', await native(flac, 'any', 'mb')],
+    [tr, 'EN_HQ.TR', 'EN_HQ.wav', await native(tr, 'tr', 'wav')],
+  ];
+  await dropFiles(page, batch.map(([file, name]) => [file, name]));
+  assert.ok(await page.getByRole('radio', { name: 'MB17X > WAV' }).isChecked());
+  assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), batch.map(([, name, output]) => `${name} → ${output}`));
+  const got = await t.pressConvert(page, watch, batch.length);
+  assert.deepEqual(got.messages, batch.map(() => OK));
+  assert.deepEqual(await page.locator('#messages .names').allTextContents(), batch.map(([, name, output]) => `${name} → ${output}`));
+  assert.deepEqual(Object.keys(got.outputs).sort(), batch.map(([, , output]) => output).sort());
+  for (const [, name, output, bytes] of batch) assert.ok(got.outputs[output].equals(bytes), `${name} → ${output}`);
+  assert.equal(await page.locator('#status').textContent(), `Готово: ${batch.length} из ${batch.length}.`);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'convert');
+  // A new choice starts afresh: the last run's count is no longer its status.
+  await dropFiles(page, [[wav, 'again.wav']]);
+  assert.equal(await page.locator('#status').textContent(), '');
+  assertQuiet(watch);
+  await context.close();
+});
+
 test('a file gone before it is converted gets the window\'s read error', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   const [file] = t.writeFiles({ 'gone.wav': wavFiles['w8000_16_1.wav'] });
@@ -236,7 +282,9 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
       transfer.items.add(new File([new Uint8Array(64)], n));
       return transfer;
     }, name);
+    const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
     await page.dispatchEvent('#drop', 'drop', { dataTransfer: data });
+    await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
     return page.locator('input[name="mode"]:checked').evaluate((e) => e.parentElement.textContent.trim());
   };
   const cases = [

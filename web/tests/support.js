@@ -244,7 +244,7 @@ async function pressConvert(page, watch, count, { atOnce = true, press = () => p
   const runs = Number(await page.locator('#results').getAttribute('data-runs'));
   await press();
   await page.waitForFunction((n) => Number(document.getElementById('results').dataset.runs) === n, runs + 1);
-  const messages = await page.locator('#messages li > span').allTextContents();
+  const messages = await page.locator('#messages li > .sentence').allTextContents();
   if (messages.length !== count) throw new Error(`${messages.length} messages for ${count} files`);
   const links = page.locator('#messages a[download]');
   const saved = await links.count();
