@@ -68,7 +68,7 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   // Only a file that exists has anything to lose in a crash: new files skip the wait for the disk.
   const bool outputOpen =
       toStdout || output.OpenFor(job.output, out, /*durable=*/out.kind == FileKind::Regular, force);
-  if (!outputOpen) return Failed(CannotOpenMessage(job.output, language).text);
+  if (!outputOpen) return Failed(CannotCreateMessage(job.output, output.failure(), language).text);
 
   MediaFailure call = RunConversion(job.conversion, input, toStdout ? stdout : output.stream(), log);
   // A build without the module never speaks of it: a file that only the

@@ -30,6 +30,8 @@ constexpr Entry kTable[] = {
     {Sentence::AlreadyExists, "{0} уже существует; -f заменяет его", "{0} already exists; -f replaces it"},
     {Sentence::InUse, "{0} открыт в другой программе; закройте его там и повторите",
      "{0} is in use by another program; close it there and try again"},
+    {Sentence::FolderMissing, "Папки {0} нет.", "The folder {0} does not exist."},
+    {Sentence::FolderReadOnly, "Запись в папку {0} запрещена.", "The folder {0} cannot be written to."},
     {Sentence::StandardInput, "стандартный ввод", "standard input"},
     {Sentence::StandardOutput, "стандартный вывод", "standard output"},
     {Sentence::OutputTwice, "{0} — также выходной файл для {1}; преобразуйте один из них с -o",
@@ -289,9 +291,11 @@ std::string Fill(std::string_view sentence, std::initializer_list<std::string_vi
 }
 
 Sentence EncoderSentence(int step) {
-  constexpr Sentence kSteps[] = {Sentence::SettingUpOutputFailed, Sentence::SettingUpContainerFailed, Sentence::FindingEncoderFailed,
-                             Sentence::SettingUpEncoderFailed, Sentence::OpeningEncoderFailed, Sentence::WritingHeaderFailed,
-                             Sentence::EncodingFailed, Sentence::WritingFailed, Sentence::CompletingFileFailed};
+  constexpr Sentence kSteps[] = {Sentence::SettingUpOutputFailed, Sentence::SettingUpContainerFailed,
+                                 Sentence::FindingEncoderFailed,  Sentence::SettingUpEncoderFailed,
+                                 Sentence::OpeningEncoderFailed,  Sentence::WritingHeaderFailed,
+                                 Sentence::EncodingFailed,        Sentence::WritingFailed,
+                                 Sentence::CompletingFileFailed};
   return step >= 0 && step < static_cast<int>(std::size(kSteps)) ? kSteps[step] : Sentence::EncodingFailed;
 }
 
@@ -316,27 +320,45 @@ std::string Say(Language language, const MediaFailure& failure) {
   const std::string& detail = failure.detail;
   auto number = [&failure](int i) { return std::to_string(failure.numbers[i]); };
   switch (failure.reason) {
-    case MediaReason::None: return {};
-    case MediaReason::EmptyFile: return Say(language, Sentence::EmptyFile);
-    case MediaReason::NotMedia: return Say(language, Sentence::NotMedia);
-    case MediaReason::DamagedHeader: return Say(language, Sentence::DamagedHeader, {name, detail});
-    case MediaReason::NoAudioStream: return Say(language, Sentence::NoAudioStream);
+    case MediaReason::None:
+      return {};
+    case MediaReason::EmptyFile:
+      return Say(language, Sentence::EmptyFile);
+    case MediaReason::NotMedia:
+      return Say(language, Sentence::NotMedia);
+    case MediaReason::DamagedHeader:
+      return Say(language, Sentence::DamagedHeader, {name, detail});
+    case MediaReason::NoAudioStream:
+      return Say(language, Sentence::NoAudioStream);
     case MediaReason::NoDecoder:
-      return name.empty() ? Say(language, Sentence::UnknownAudioCodec) : Say(language, Sentence::NoDecoder, {name});
-    case MediaReason::DecoderRefused: return Say(language, Sentence::DecoderRefused, {name, detail});
-    case MediaReason::NoSound: return Say(language, Sentence::NoSound, {name});
-    case MediaReason::ChannelCount: return Say(language, Sentence::ChannelCount, {number(0), number(1)});
-    case MediaReason::SampleRate: return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
-    case MediaReason::RateChange: return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
-    case MediaReason::SampleLayout: return Say(language, Sentence::SampleLayout, {name});
-    case MediaReason::TooLong: return Say(language, Sentence::TooLong);
-    case MediaReason::DamagedData: return Say(language, Sentence::DamagedData, {name, Seconds(failure.at), detail});
+      return name.empty() ? Say(language, Sentence::UnknownAudioCodec)
+                          : Say(language, Sentence::NoDecoder, {name});
+    case MediaReason::DecoderRefused:
+      return Say(language, Sentence::DecoderRefused, {name, detail});
+    case MediaReason::NoSound:
+      return Say(language, Sentence::NoSound, {name});
+    case MediaReason::ChannelCount:
+      return Say(language, Sentence::ChannelCount, {number(0), number(1)});
+    case MediaReason::SampleRate:
+      return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
+    case MediaReason::RateChange:
+      return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
+    case MediaReason::SampleLayout:
+      return Say(language, Sentence::SampleLayout, {name});
+    case MediaReason::TooLong:
+      return Say(language, Sentence::TooLong);
+    case MediaReason::DamagedData:
+      return Say(language, Sentence::DamagedData, {name, Seconds(failure.at), detail});
     case MediaReason::CutShort:
       return Say(language, Sentence::CutShort, {name, Seconds(failure.at), Seconds(failure.stated)});
-    case MediaReason::ReadFailed: return Say(language, Sentence::ReadFailed, {detail});
-    case MediaReason::EncoderFailed: return Say(language, EncoderSentence(failure.numbers[0]), {name, detail});
-    case MediaReason::HqFailed: return Say(language, Sentence::HqFailed, {detail});
-    case MediaReason::ModuleMissing: return Say(language, Sentence::ModuleMissing, {name, detail});
+    case MediaReason::ReadFailed:
+      return Say(language, Sentence::ReadFailed, {detail});
+    case MediaReason::EncoderFailed:
+      return Say(language, EncoderSentence(failure.numbers[0]), {name, detail});
+    case MediaReason::HqFailed:
+      return Say(language, Sentence::HqFailed, {detail});
+    case MediaReason::ModuleMissing:
+      return Say(language, Sentence::ModuleMissing, {name, detail});
   }
   return {};
 }
@@ -353,10 +375,29 @@ Message CannotOpenMessage(std::string_view path, Language language) {
   return Failure(Sentence::CannotOpen, path, language);
 }
 
-Message SameFileMessage(std::string_view path, Language language) { return Failure(Sentence::SameFile, path, language); }
+Message SameFileMessage(std::string_view path, Language language) {
+  return Failure(Sentence::SameFile, path, language);
+}
 
-Message ResultMessage(ConvResult result, std::string_view inputPath, std::string_view outputPath, PathStyle style,
-                      Language language) {
+Message CannotCreateMessage(std::string_view path, CreateFailure failure, Language language) {
+  Message message = CannotOpenMessage(path, language);
+  if (failure != CreateFailure::FolderMissing && failure != CreateFailure::FolderReadOnly) return message;
+  std::string folder = ExtractFilePath(path, kSystemPathStyle);
+  if (folder.empty()) folder.assign(1, '.');  // the current folder
+  const Sentence why =
+      failure == CreateFailure::FolderMissing ? Sentence::FolderMissing : Sentence::FolderReadOnly;
+  message.text.append(" ").append(Say(language, why, {folder}));
+  return message;
+}
+
+Message InUseMessage(std::string_view path, Language language) {
+  Message message = CannotOpenMessage(path, language);
+  message.text.append(" ").append(Say(language, Sentence::InUse, {path})).append(".");
+  return message;
+}
+
+Message ResultMessage(ConvResult result, std::string_view inputPath, std::string_view outputPath,
+                      PathStyle style, Language language) {
   struct Named {
     ConvResult result;
     Sentence sentence;

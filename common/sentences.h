@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "conversion.h"
+#include "file_status.h"
 #include "media_failure.h"
 #include "paths.h"
 
@@ -30,8 +31,10 @@ enum class Sentence : std::uint8_t {
   Done,
 
   // What else a conversion of the command line meets.
-  AlreadyExists,  // {0}: the output
-  InUse,          // {0}: the file
+  AlreadyExists,   // {0}: the output
+  InUse,           // {0}: the file
+  FolderMissing,   // {0}: the folder
+  FolderReadOnly,  // {0}: the folder
   StandardInput,
   StandardOutput,
   OutputTwice,          // {0}: the output, {1}: the earlier job's input
@@ -89,10 +92,10 @@ enum class Sentence : std::uint8_t {
   StrictAlone,
   NoHq,
   StrictWritesStandard,
-  UnknownKind,      // {0}: the option, {1}: the kind given, {2}: the kinds known
-  JobsNumber,       // {0}: what was given
-  UnknownArgument,  // {0}: the arguments
-  NeedsValue,       // {0}: the option
+  UnknownKind,            // {0}: the option, {1}: the kind given, {2}: the kinds known
+  JobsNumber,             // {0}: what was given
+  UnknownArgument,        // {0}: the arguments
+  NeedsValue,             // {0}: the option
   UnreadableCommandLine,  // {0}: the parser's words
   UsageHint,
 
@@ -103,7 +106,7 @@ enum class Sentence : std::uint8_t {
   HelpNaming,
   HelpOtherFormats,
   HelpOptionsHeading,
-  HelpKindName,       // the names of the options' values, as the usage has them
+  HelpKindName,  // the names of the options' values, as the usage has them
   HelpDirectoryName,
   HelpOutputName,
   HelpHelp,
@@ -142,9 +145,9 @@ enum class Sentence : std::uint8_t {
   PageDropHint,
   PageConvert,
   PageResults,
-  PageFileOf,  // {0}, {1}: its place and the count, {2}: the file
-  PageFile,    // {0}: the file
-  PageDecoding,  // {0}: the file
+  PageFileOf,     // {0}, {1}: its place and the count, {2}: the file
+  PageFile,       // {0}: the file
+  PageDecoding,   // {0}: the file
   PageDoneCount,  // {0}: those done, {1}: the count
   PageSave,       // {0}: the file
   PageListen,     // {0}: the file
@@ -191,6 +194,11 @@ Message InputMissingMessage(std::string_view inputPath, Language language = Lang
 Message OutputExistsMessage(std::string_view outputPath, Language language = Language::Russian);
 Message CannotOpenMessage(std::string_view path, Language language = Language::Russian);
 Message SameFileMessage(std::string_view path, Language language = Language::Russian);
+// The window's words for a file it cannot open, and then why: its folder is
+// missing or read-only, or another program has it.
+Message CannotCreateMessage(std::string_view path, CreateFailure failure,
+                            Language language = Language::Russian);
+Message InUseMessage(std::string_view path, Language language = Language::Russian);
 
 // The outcome of a conversion. Failures name the file name part of the path
 // concerned; a value without a text of its own reads as success.

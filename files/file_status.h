@@ -36,6 +36,9 @@ std::string ComparablePath(const std::string& path);
 
 enum class OpenFailure { None, CannotOpen, InUse };
 
+// Why a file could not be made in its folder, as far as the system says.
+enum class CreateFailure { None, FolderMissing, FolderReadOnly, Other };
+
 // std::fopen(path, "rb"), which tells a file that another program keeps to
 // itself (InUse) from one that cannot be opened at all.
 std::FILE* OpenInput(const std::string& path, OpenFailure& failure);

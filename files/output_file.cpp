@@ -1,18 +1,46 @@
 #include "output_file.h"
 
+#include <cerrno>
+
+#include "paths.h"
 #include "utf8_files.h"
+
+namespace {
+
+CreateFailure FailureOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return CreateFailure::FolderMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return CreateFailure::FolderReadOnly;
+    default:
+      return CreateFailure::Other;
+  }
+}
+
+}  // namespace
 
 OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::OpenDirect(const std::string& path) {
   stream_ = OpenFile(path, "wb");
   finalPath_ = path;
+  failure_ = stream_ ? CreateFailure::None : FailureOfErrno(errno);
   return stream_ != nullptr;
 }
 
 bool OutputFile::OpenFor(const std::string& path, const FileStatus& status, bool durable, bool replace) {
-  if (status.kind == FileKind::Other) return OpenDirect(path);
-  return OpenReplacing(path, durable, replace);
+  const bool open = status.kind == FileKind::Other ? OpenDirect(path) : OpenReplacing(path, durable, replace);
+  // A folder that is there after all (one of the system's, refusing new
+  // files) is not missing.
+  if (failure_ == CreateFailure::FolderMissing) {
+    const std::string folder = ExtractFilePath(path, kSystemPathStyle);
+    if (StatusOf(folder.empty() ? "." : folder).kind == FileKind::Directory) failure_ = CreateFailure::Other;
+  }
+  return open;
 }
 
 CommitResult OutputFile::Commit() {

@@ -46,6 +46,8 @@ class OutputFile {
   bool OpenFor(const std::string& path, const FileStatus& status, bool durable, bool replace);
 
   std::FILE* stream() const { return stream_; }
+  // After an Open that failed: why, where the system said.
+  CreateFailure failure() const { return failure_; }
 
   // Puts everything written in place. Unless Done, nothing was put in place
   // and a file already there is unchanged. After OutputExists what was
@@ -63,4 +65,5 @@ class OutputFile {
   bool durable_ = false;
   bool replace_ = false;
   TempFile temp_;
+  CreateFailure failure_ = CreateFailure::None;
 };

@@ -15,8 +15,10 @@ enum class PathStyle {
 
 #ifdef _WIN32
 inline constexpr PathStyle kNativePathStyle = PathStyle::Windows;
+inline constexpr PathStyle kSystemPathStyle = PathStyle::WindowsAnySlash;  // as the system opens it
 #else
 inline constexpr PathStyle kNativePathStyle = PathStyle::Posix;
+inline constexpr PathStyle kSystemPathStyle = PathStyle::Posix;
 #endif
 
 // What follows the last separator; the whole path when there is none.

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "file_status.h"
+
 // At most this many temporary files exist at once.
 inline constexpr int kMaxTempFiles = 128;
 
@@ -23,8 +25,10 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   ~TempFile();
 
-  // The new file open for writing in binary mode, or nullptr.
+  // The new file open for writing in binary mode, or nullptr, and then
+  // failure() says why.
   std::FILE* Create(const std::string& pathTemplate);
+  CreateFailure failure() const { return failure_; }
   // Empty when there is no file to track.
   const std::string& path() const { return path_; }
   // Stops tracking; the file itself is left as it is.
@@ -36,4 +40,5 @@ class TempFile {
  private:
   int slot_ = -1;
   std::string path_;
+  CreateFailure failure_ = CreateFailure::None;
 };

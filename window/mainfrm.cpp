@@ -71,6 +71,18 @@ TModalResult Report(const Message& message) {
   return mrNone;
 }
 
+// The module's reason after the window's sentence, on a line of its own,
+// naming the input: the window's outputs are the engine's. A module that is missing goes unmentioned, as
+// the window without it converts WAV files alone; a file named .wav gets the
+// WAV reader's words alone.
+void AddReason(Message& message, const MediaFailure& call, const std::string& input) {
+  if (message.kind != MessageKind::Failure || call.reason == MediaReason::None ||
+      call.reason == MediaReason::ModuleMissing)
+    return;
+  if (LowerExtension(input) == "wav") return;
+  message.text.append("\n").append(ExtractFileName(input)).append(": ").append(Say(Language::Russian, call));
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -166,9 +178,10 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
     return;
   }
 
-  std::unique_ptr<std::FILE, FileCloser> in(OpenFile(input, "rb"));
+  OpenFailure inFailure = OpenFailure::None;
+  std::unique_ptr<std::FILE, FileCloser> in(OpenInput(input, inFailure));
   if (!in) {
-    Report(CannotOpenMessage(input));
+    Report(inFailure == OpenFailure::InUse ? InUseMessage(input) : CannotOpenMessage(input));
     return;
   }
   // Written beside the output, which stays as it is until the conversion is
@@ -176,19 +189,26 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
   // Every conversion waits for the disk before it takes a file's place: one
   // file at a time, the wait goes unnoticed.
   OutputFile out;
-  if (problem != PathProblem::None || !out.OpenFor(output, outStatus, /*durable=*/true, replace)) {
+  if (problem != PathProblem::None) {
     Report(CannotOpenMessage(output));
+    return;
+  }
+  if (!out.OpenFor(output, outStatus, /*durable=*/true, replace)) {
+    Report(CannotCreateMessage(output, out.failure()));
     return;
   }
 
   TCursor saved = Screen->Cursor();
   Screen->SetCursor(crHourGlass);
-  ConvResult result = RunConversion(Describe(), in.get(), out.stream(), stdout).code;
+  const MediaFailure call = RunConversion(Describe(), in.get(), out.stream(), stdout);
   Screen->SetCursor(saved);
 
+  ConvResult result = call.code;
   if (result == convOk && std::ferror(in.get())) result = convReadError;
+  const bool locked = result == convReadError && ReadFailedOnLock(in.get());
   in.reset();
-  Message message = ResultMessage(result, input, output);
+  Message message = locked ? InUseMessage(input) : ResultMessage(result, input, output);
+  if (!locked && result == call.code) AddReason(message, call, input);
   if (message.kind == MessageKind::Success) {
     CommitResult committed = out.Commit();
     // A file that another program made there meanwhile was never asked about.
@@ -196,7 +216,7 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
       if (Report(OutputExistsMessage(output)) != mrYes) return;
       committed = out.CommitReplacing();
     }
-    if (committed == CommitResult::OutputInUse) message = CannotOpenMessage(output);
+    if (committed == CommitResult::OutputInUse) message = InUseMessage(output);
     if (committed == CommitResult::WriteFailed) message = ResultMessage(convWriteError, input, output);
   }
   Report(message);

@@ -33,8 +33,8 @@ std::string ReplacedPath(const std::string& output) {
 
 }  // namespace
 
-CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, const std::string& toPath, bool replace,
-                                               bool /*durable*/) {
+CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, const std::string& toPath,
+                                               bool replace, bool /*durable*/) {
   const char* from = fromPath.c_str();
   const char* to = toPath.c_str();
   if (replace) return std::rename(from, to) == 0 ? CommitResult::Done : CommitResult::WriteFailed;
@@ -56,7 +56,9 @@ CommitResult output_file_system::MoveIntoPlace(const std::string& fromPath, cons
   return std::rename(from, to) == 0 ? CommitResult::Done : CommitResult::WriteFailed;
 }
 
-bool output_file_system::WaitForDisk(std::FILE* stream) { return fsync(fileno(stream)) == 0 || errno == EINVAL; }
+bool output_file_system::WaitForDisk(std::FILE* stream) {
+  return fsync(fileno(stream)) == 0 || errno == EINVAL;
+}
 
 bool OutputFile::OpenReplacing(const std::string& path, bool durable, bool replace) {
   finalPath_ = ReplacedPath(path);
@@ -67,6 +69,10 @@ bool OutputFile::OpenReplacing(const std::string& path, bool durable, bool repla
   mode_t mode = durable && stat(finalPath_.c_str(), &old) == 0 ? old.st_mode & 07777 : kNewFileMode;
   stream_ = temp_.Create(ExtractFilePath(finalPath_, PathStyle::Posix) + "." +
                          ExtractFileName(finalPath_, PathStyle::Posix) + ".XXXXXX");
-  if (stream_ != nullptr && fchmod(fileno(stream_), mode) != 0) Discard();
+  failure_ = temp_.failure();
+  if (stream_ != nullptr && fchmod(fileno(stream_), mode) != 0) {
+    Discard();
+    failure_ = CreateFailure::Other;
+  }
   return stream_ != nullptr;
 }

@@ -4,12 +4,27 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+CreateFailure FailureOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return CreateFailure::FolderMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return CreateFailure::FolderReadOnly;
+    default:
+      return CreateFailure::Other;
+  }
+}
 
 // A signal handler may touch only lock-free atomics and fixed buffers.
 enum SlotState : int { kFree, kCreating, kLive };
@@ -74,6 +89,7 @@ TempFile::~TempFile() { Forget(); }
 
 std::FILE* TempFile::Create(const std::string& pathTemplate) {
   Forget();
+  failure_ = CreateFailure::Other;
   if (pathTemplate.size() >= PATH_MAX) return nullptr;
   CleanupSignalsBlocked blocked;
   for (int i = 0; i < kMaxTempFiles && slot_ < 0; ++i) {
@@ -92,6 +108,7 @@ std::FILE* TempFile::Create(const std::string& pathTemplate) {
   int fd = mkstemp(slot.path);
   std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (stream == nullptr) {
+    failure_ = FailureOf(errno);
     if (fd >= 0) {
       close(fd);
       unlink(slot.path);
@@ -101,6 +118,7 @@ std::FILE* TempFile::Create(const std::string& pathTemplate) {
     return nullptr;
   }
   path_ = slot.path;
+  failure_ = CreateFailure::None;
   slot.state.store(kLive);
   return stream;
 }

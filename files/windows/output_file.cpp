@@ -20,7 +20,8 @@ bool HeldOpen(const std::wstring& path) {
 
 }  // namespace
 
-CommitResult output_file_system::MoveIntoPlace(const std::string& from, const std::string& to, bool replace, bool durable) {
+CommitResult output_file_system::MoveIntoPlace(const std::string& from, const std::string& to, bool replace,
+                                               bool durable) {
   std::wstring target = Widen(to);
   DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExW(Widen(from).c_str(), target.c_str(), flags)) return CommitResult::Done;
@@ -49,5 +50,6 @@ bool OutputFile::OpenReplacing(const std::string& path, bool durable, bool repla
   replace_ = replace;
   constexpr PathStyle kStyle = PathStyle::WindowsAnySlash;
   stream_ = temp_.Create(ExtractFilePath(path, kStyle) + "." + ExtractFileName(path, kStyle) + ".XXXXXX");
+  failure_ = temp_.failure();
   return stream_ != nullptr;
 }

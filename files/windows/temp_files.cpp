@@ -11,6 +11,20 @@
 
 namespace {
 
+CreateFailure FailureOf(DWORD error) {
+  switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_DIRECTORY:
+      return CreateFailure::FolderMissing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return CreateFailure::FolderReadOnly;
+    default:
+      return CreateFailure::Other;
+  }
+}
+
 // The console runs the handler on a thread of its own, so a lock serves.
 std::mutex g_lock;
 std::wstring g_paths[kMaxTempFiles];  // empty where free
@@ -59,6 +73,7 @@ TempFile::~TempFile() { Forget(); }
 
 std::FILE* TempFile::Create(const std::string& pathTemplate) {
   Forget();
+  failure_ = CreateFailure::Other;
   std::wstring path = Widen(pathTemplate);
   std::lock_guard lock(g_lock);
   if (g_ending) return nullptr;
@@ -73,7 +88,9 @@ std::FILE* TempFile::Create(const std::string& pathTemplate) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      failure_ = FailureOf(error);
       return nullptr;
     }
     std::FILE* stream = StreamOf(file);
@@ -84,6 +101,7 @@ std::FILE* TempFile::Create(const std::string& pathTemplate) {
     g_paths[slot] = path;
     slot_ = slot;
     path_ = Narrow(path);
+    failure_ = CreateFailure::None;
     return stream;
   }
   return nullptr;

@@ -11,8 +11,8 @@
 #include "run_msgwav.h"
 #include "scratch_dir.h"
 #include "temporary_output.h"
-#include "wav_files.h"
 #include "utf8_files.h"
+#include "wav_files.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -311,7 +311,7 @@ TEST(Msgwav, LeavesFilesAndDirectoriesItMayNotWriteAsTheyAre) {
   EXPECT_EQ(refused.err, "msgwav: Cannot open file a.tr.\n");
   RunResult noDirectory = RunMsgwav({"a.wav", "ro/a.tr"}, dir.path(), RunAs::OrdinaryUser);
   EXPECT_EQ(noDirectory.status, 1);
-  EXPECT_EQ(noDirectory.err, "msgwav: Cannot open file ro/a.tr.\n");
+  EXPECT_EQ(noDirectory.err, "msgwav: Cannot open file ro/a.tr. The folder ro/ cannot be written to.\n");
 
   EXPECT_EQ(dir.Read("a.tr"), "old");
   EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav", "ro"));
@@ -420,7 +420,8 @@ TEST(Msgwav, ReportsWhatStopsAConversionBeforeItStarts) {
       {{"missing.wav", "m.tr"}, "msgwav: File missing.wav not found.\n"},
       {{"./folder.wav", "m.tr"}, "msgwav: File ./folder.wav not found.\n"},
       {{"a.wav", "folder.tr"}, "msgwav: Cannot open file folder.tr.\n"},
-      {{"a.wav", "no/such/dir/m.tr"}, "msgwav: Cannot open file no/such/dir/m.tr.\n"},
+      {{"a.wav", "no/such/dir/m.tr"},
+       "msgwav: Cannot open file no/such/dir/m.tr. The folder no/such/dir/ does not exist.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -176,8 +176,8 @@ DWORD RunBeside(const std::wstring& program, const std::vector<std::string>& arg
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &process))
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &startup, &process))
     return 127;
   WaitForSingleObject(process.hProcess, 60000);
   DWORD status = 1;
@@ -194,6 +194,7 @@ TEST_F(Win32WindowTest, ConvertsARecordingItsWavReaderRefusesAsTheCommandLineDoe
   std::string message(8000, '\0');
   for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<char>((i * 37) % 251);
   dir.Write("message.mb", message);
+  dir.Write("memo.m4a", "plain text, no recording");
   ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", dir / "message.mb", dir / "Запись.flac"}), 0u);
   ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", dir / "Запись.flac", dir / "command.tr"}), 0u);
 
@@ -206,7 +207,20 @@ TEST_F(Win32WindowTest, ConvertsARecordingItsWavReaderRefusesAsTheCommandLineDoe
     EXPECT_EQ(Read(done).text, "Преобразование выполнено.");
     desk::Click(ButtonOf(done, "OK"));
     ASSERT_TRUE(desk::WaitUntilGone(done));
+
+    // Text that neither reader takes: the window's sentence, then the module's reason.
+    desk::Type(Handle(form->edt_Infile), dir / "memo.m4a");
+    desk::Type(Handle(form->edt_Outfile), dir / "memo.tr");
+    desk::Click(Handle(form->btn_Convert));
+    HWND failed = desk::WaitForWindow(desk::kDialogClass, "Error");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(Read(failed).text,
+              "Файл memo.m4a не является файлом WAV.\nmemo.m4a: это не звуковой файл, который может "
+              "прочитать FFmpeg");
+    desk::Click(ButtonOf(failed, "OK"));
+    ASSERT_TRUE(desk::WaitUntilGone(failed));
   });
+  EXPECT_FALSE(dir.Exists("memo.tr"));
   EXPECT_EQ(dir.Read("window.tr"), dir.Read("command.tr"));
   // 8000 samples at the device's rate: the last one never goes out, and two codes make a byte.
   EXPECT_EQ(dir.Read("window.tr").size(), 3999u);

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 // chmod with the modes written as on POSIX; Windows keeps only whether the
 // owner may write.
-void SetMode(const std::string& path, unsigned mode) {
-  fs::permissions(path, static_cast<fs::perms>(mode));
-}
+void SetMode(const std::string& path, unsigned mode) { fs::permissions(path, static_cast<fs::perms>(mode)); }
 
 // Relative paths are typed against the working directory.
 class InDirectory {
@@ -60,7 +58,8 @@ TEST_F(ConvertTest, AMissingInputIsReportedAsTypedAndNothingIsCreated) {
 TEST_F(ConvertTest, TheSameFileUnderAnotherNameIsRefusedBeforeAnythingIsTouched) {
   WriteFile(Dir() + "a.wav", Wav());
   InDirectory here(Dir());
-  std::vector<std::string> outputs = {"./a.wav", "../" + fs::path(Dir()).parent_path().filename().string() + "/a.wav"};
+  std::vector<std::string> outputs = {"./a.wav",
+                                      "../" + fs::path(Dir()).parent_path().filename().string() + "/a.wav"};
 #ifndef _WIN32  // Windows lets only privileged users make symbolic links
   fs::create_symlink(Dir() + "a.wav", Dir() + "link.wav");
   outputs.push_back(Dir() + "link.wav");
@@ -90,9 +89,9 @@ TEST_F(ConvertTest, AnsweringYesReplacesTheOutput) {
   WriteFile(Dir() + "out.tr", "old");
   ui.Answer(mrYes);
   Convert(Dir() + "in.wav", Dir() + "out.tr");
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
-                         "Information [OK] Преобразование выполнено."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
+                                      "Information [OK] Преобразование выполнено."}));
   EXPECT_EQ(ReadFile(Dir() + "out.tr"), "\x7A");
 }
 
@@ -102,6 +101,24 @@ TEST_F(ConvertTest, AnOutputThatIsADirectoryRaisesNoQuestionAndCannotBeOpened) {
   Convert(Dir() + "in.wav", Dir() + "out.tr");
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Error [OK] Не удается открыть файл " + Dir() + "out.tr."});
   EXPECT_EQ(ReadFile(Dir() + "in.wav"), Wav());
+}
+
+TEST_F(ConvertTest, AnOutputThatCannotBeMadeSaysWhy) {
+  WriteFile(Dir() + "in.wav", Wav());
+  Convert(Dir() + "in.wav", Dir() + "no such/out.tr");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error [OK] Не удается открыть файл " + Dir() +
+                                              "no such/out.tr. Папки " + Dir() + "no such/ нет."});
+#ifndef _WIN32
+  fs::create_directory(Dir() + "ro");
+  SetMode(Dir() + "ro", 0555);
+  {
+    Unprivileged user;
+    Convert(Dir() + "in.wav", Dir() + "ro/out.tr");
+  }
+  EXPECT_EQ(Boxes().back(), "Error [OK] Не удается открыть файл " + Dir() + "ro/out.tr. Запись в папку " +
+                                Dir() + "ro/ запрещена.");
+  EXPECT_TRUE(fs::is_empty(Dir() + "ro"));
+#endif
 }
 
 TEST_F(ConvertTest, AReadOnlyOutputConfirmedWithYesSurvivesAndCannotBeOpened) {
@@ -115,9 +132,9 @@ TEST_F(ConvertTest, AReadOnlyOutputConfirmedWithYesSurvivesAndCannotBeOpened) {
     ui.Answer(mrYes);
     Convert(Dir() + "in.wav", Dir() + "out.tr");
   }
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
-                         "Error [OK] Не удается открыть файл " + Dir() + "out.tr."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
+                                      "Error [OK] Не удается открыть файл " + Dir() + "out.tr."}));
   EXPECT_EQ(ReadFile(Dir() + "out.tr"), "old");
 }
 
@@ -134,9 +151,9 @@ TEST_F(ConvertTest, AnUnreadableInputIsReportedAndTheConfirmedOutputStays) {
     Unprivileged user;
     Convert(Dir() + "in.wav", Dir() + "out.tr");
   }
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                         "Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
-                         "Error [OK] Не удается открыть файл " + Dir() + "in.wav."}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
+                                      "Error [OK] Не удается открыть файл " + Dir() + "in.wav."}));
   EXPECT_EQ(ReadFile(Dir() + "out.tr"), "old");
 }
 #endif
@@ -170,8 +187,9 @@ TEST_P(EngineFailureTest, IsReportedWithTheFileNameAndLosesNoFile) {
   ui.ClearRecords();
   ui.Answer(mrYes);
   Press(form->btn_Convert);
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
-                                                std::string("Error [OK] ") + row.message}));
+  EXPECT_EQ(Boxes(),
+            (std::vector<std::string>{"Confirm [Yes No] Файл " + Dir() + "out.tr уже существует. Заменить?",
+                                      std::string("Error [OK] ") + row.message}));
   EXPECT_EQ(ReadFile(Dir() + "out.tr"), greeting);
   EXPECT_EQ(Listing().size(), before.size() + 1);
 }
@@ -183,11 +201,11 @@ std::string WithFormatTag(std::string wav, char tag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, EngineFailureTest,
-    ::testing::Values(
-        FailureRow{"NotWav", "plain text, no RIFF", "Файл in put.wav не является файлом WAV."},
-        FailureRow{"UnknownCodec", WithFormatTag(WavFile(1, 8000, {1, 2}), 3),
-                   "Файл in put.wav сжат неизвестным кодеком."},
-        FailureRow{"Damaged", std::string("RIFF\x04\0\0\0WAVE", 12), "Файл in put.wav поврежден."}),
+    ::testing::Values(FailureRow{"NotWav", "plain text, no RIFF", "Файл in put.wav не является файлом WAV."},
+                      FailureRow{"UnknownCodec", WithFormatTag(WavFile(1, 8000, {1, 2}), 3),
+                                 "Файл in put.wav сжат неизвестным кодеком."},
+                      FailureRow{"Damaged", std::string("RIFF\x04\0\0\0WAVE", 12),
+                                 "Файл in put.wav поврежден."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConvertTest, ConvertsTowardsTheDeviceUnderABusyCursorAndSaysSo) {
@@ -270,7 +288,7 @@ TEST_F(ConvertTest, AFullDiskIsAWriteErrorAndTheReplacedFileKeepsEveryByte) {
   ui.Answer(mrYes);
   Convert(Dir() + "long.wav", keep);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"Confirm [Yes No] Файл " + keep + " уже существует. Заменить?",
-                                                "Error [OK] Ошибка записи в файл keep.mb."}));
+                                               "Error [OK] Ошибка записи в файл keep.mb."}));
   EXPECT_EQ(ReadFile(keep), greeting);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(disk)) left.push_back(entry.path().filename().string());
