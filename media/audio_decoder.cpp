@@ -5,7 +5,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "ffmpeg_process.h"
@@ -82,6 +84,18 @@ double StreamDuration(const AVFormatContext& format, const AVStream& stream) {
   return seconds > 0 ? seconds : Seconds(format.duration, AV_TIME_BASE_Q);
 }
 
+// Where AAC in MP4 ends. Its encoder pads the last frame to 1024 samples;
+// the file says where the sound stops, in its edit list or else in the
+// track's length, and FFmpeg's demuxer makes that the stream's duration, on
+// a timeline from 0. FFmpeg skips the priming at the start by itself, but
+// hands on the padded last frame whole. Elsewhere FFmpeg cuts the padding
+// itself, as it does by MP3's LAME header, or the file does not say.
+std::int64_t SoundEnd(const AVFormatContext& format, const AVStream& stream) {
+  const bool mp4 = std::strcmp(format.iformat->name, "mov,mp4,m4a,3gp,3g2,mj2") == 0;
+  if (!mp4 || stream.codecpar->codec_id != AV_CODEC_ID_AAC) return INT64_MAX;
+  return stream.duration > 0 && stream.duration != AV_NOPTS_VALUE ? stream.duration : INT64_MAX;
+}
+
 }  // namespace
 
 void AudioDecoder::Free::operator()(AVFormatContext* p) const { avformat_close_input(&p); }
@@ -102,7 +116,9 @@ DecodeFailure AudioDecoder::Open() {
   if (DecodeFailure failure = FindStreams()) return failure;
   if (DecodeFailure failure = OpenStream()) return failure;
   if (static_cast<std::size_t>(stream_) < stated.size()) statedDuration_ = stated[stream_];
-  duration_ = StreamDuration(*format_, *format_->streams[stream_]);
+  const AVStream& stream = *format_->streams[stream_];
+  duration_ = StreamDuration(*format_, stream);
+  soundEnd_ = SoundEnd(*format_, stream);
   return {};
 }
 
@@ -172,6 +188,7 @@ const AVFrame* AudioDecoder::Next() {
   while (!failure_ && !ended_) {
     const int error = avcodec_receive_frame(codec_.get(), frame_.get());
     if (error >= 0) {
+      if (!TrimPadding(*frame_)) continue;
       if (frame_->sample_rate > 0) {
         decodedSeconds_ += static_cast<double>(frame_->nb_samples) / frame_->sample_rate;
       }
@@ -214,6 +231,16 @@ void AudioDecoder::Feed() {
     if (error < 0) Stop(DamagedData(codecName_, decodedSeconds_, error));
     return;
   }
+}
+
+// Cuts a frame at the end of the sound; false when nothing of it is left.
+bool AudioDecoder::TrimPadding(AVFrame& frame) const {
+  if (soundEnd_ == INT64_MAX || frame.pts == AV_NOPTS_VALUE || frame.sample_rate <= 0) return true;
+  const std::int64_t left = av_rescale_q(av_sat_sub64(soundEnd_, frame.pts), codec_->pkt_timebase,
+                                         AVRational{1, frame.sample_rate});
+  if (left >= frame.nb_samples) return true;
+  frame.nb_samples = static_cast<int>(std::max<std::int64_t>(left, 0));
+  return frame.nb_samples > 0;
 }
 
 void AudioDecoder::Stop(DecodeFailure failure) {

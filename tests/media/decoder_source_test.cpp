@@ -397,6 +397,73 @@ TEST_P(LossyFormats, OpenAtTheirRateAndDecodeToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Formats, LossyFormats, ::testing::ValuesIn(kLossy),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Lengths to the sample ----------------------------------------------------
+
+// A lossy recording that says where its sound starts and ends lasts as long as
+// what was encoded: the encoder's priming and the padding of its last frame
+// are cut, as browsers cut them.
+struct Gapless {
+  const char* name;
+  const char* extension;
+  const char* command;
+  std::uint32_t rate;
+  int frames;
+};
+
+void PrintTo(const Gapless& g, std::ostream* os) { *os << g.name; }
+
+const Gapless kGapless[] = {
+    // ffmpeg writes MP4's edit list in milliseconds unless told its rate.
+    {"M4aAac44100Hz", "m4a", "ffmpeg -i {in} -c:a aac {out}", 44100, 44100},
+    {"M4aAac8000Hz", "m4a", "ffmpeg -i {in} -c:a aac {out}", 8000, 8000},
+    {"M4aAacEditListInSamples", "m4a", "ffmpeg -i {in} -c:a aac -movie_timescale 22050 {out}", 22050, 22057},
+    {"Mp3Lame44100Hz", "mp3", "ffmpeg -i {in} -c:a libmp3lame {out}", 44100, 44107},
+    {"Mp3Lame8000Hz", "mp3", "ffmpeg -i {in} -c:a libmp3lame {out}", 8000, 8007},
+};
+
+// The shift of `decoded` against `original` at which they match best.
+int BestLag(const std::vector<double>& decoded, const std::vector<double>& original, int maxLag) {
+  int best = 0;
+  double bestSum = -1;
+  const int from = maxLag, to = static_cast<int>(original.size()) - maxLag;
+  for (int lag = -maxLag; lag <= maxLag; ++lag) {
+    double sum = 0;
+    for (int i = from; i < to && i + lag < static_cast<int>(decoded.size()); ++i) {
+      sum += original[static_cast<std::size_t>(i)] * decoded[static_cast<std::size_t>(i + lag)];
+    }
+    if (sum > bestSum) {
+      bestSum = sum;
+      best = lag;
+    }
+  }
+  return best;
+}
+
+class GaplessFormats : public NeedsTools<::testing::TestWithParam<Gapless>> {};
+
+TEST_P(GaplessFormats, LastAsLongAsWhatWasEncoded) {
+  const Gapless& g = GetParam();
+  const Original o{g.rate, 1, 16, g.frames};
+  ScratchDir dir;
+  const std::vector<int> samples = Sweep(o);
+  const fs::path out = dir / (std::string("lossy.") + g.extension);
+  RunShell(
+      Quiet(Fill(Fill(g.command, "in", Quoted(MakeWav(dir, o, samples, "original"))), "out", Quoted(out))));
+
+  File file(out);
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << Reason(source);
+  const std::vector<double> values = ReadAll(source);
+  EXPECT_EQ(source.Result(), convOk) << Reason(source);
+  EXPECT_EQ(values.size(), static_cast<std::size_t>(g.frames));
+  EXPECT_EQ(source.FrameCount(), static_cast<std::uint32_t>(g.frames));
+  // Cut at the end, not at the start.
+  EXPECT_EQ(BestLag(values, StandardMix(o, samples), 1200), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, GaplessFormats, ::testing::ValuesIn(kGapless),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Damaged and unreadable files --------------------------------------------
 
 // Writes the bad file into `dir` and returns its path.
