@@ -7,6 +7,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -107,9 +108,9 @@ std::int64_t SoundEnd(const AVStream& stream) {
 std::int64_t EncodedSamples(const AVFormatContext& format, const AVStream& stream) {
   const AVDictionaryEntry* gapless = av_dict_get(format.metadata, "iTunSMPB", nullptr, AV_DICT_MATCH_CASE);
   unsigned priming = 0;
-  unsigned long long count = 0;
+  std::uint64_t count = 0;
   if (!gapless || stream.codecpar->profile != FF_PROFILE_AAC_LOW ||
-      std::sscanf(gapless->value, "%*x %x %*x %llx", &priming, &count) != 2 || priming >= 16384 ||
+      std::sscanf(gapless->value, "%*x %x %*x %" SCNx64, &priming, &count) != 2 || priming >= 16384 ||
       count == 0 || count > INT64_MAX) {
     return INT64_MAX;
   }
