@@ -5,7 +5,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "ffmpeg_process.h"
@@ -82,6 +86,37 @@ double StreamDuration(const AVFormatContext& format, const AVStream& stream) {
   return seconds > 0 ? seconds : Seconds(format.duration, AV_TIME_BASE_Q);
 }
 
+// AAC in MP4. Its encoder pads the last frame to 1024 samples; the file says
+// where the sound stops, and FFmpeg skips the priming at the start by itself
+// but hands on the padded last frame whole. Elsewhere FFmpeg cuts the padding
+// itself, as it does by MP3's LAME header, or the file does not say.
+bool PadsItsEnd(const AVFormatContext& format, const AVStream& stream) {
+  return std::strcmp(format.iformat->name, "mov,mp4,m4a,3gp,3g2,mj2") == 0 &&
+         stream.codecpar->codec_id == AV_CODEC_ID_AAC;
+}
+
+// The edit list's end, or else the track's length: FFmpeg's demuxer makes it
+// the stream's duration, on a timeline from 0.
+std::int64_t SoundEnd(const AVStream& stream) {
+  return stream.duration > 0 && stream.duration != AV_NOPTS_VALUE ? stream.duration : INT64_MAX;
+}
+
+// The samples encoded, as iTunes's gapless data counts them after the
+// priming ("00000000 PRIMING PADDING COUNT ..." in hex). FFmpeg skips that
+// priming where it is below 16384; the count holds only at the rate AAC-LC
+// decodes, not where SBR doubles it.
+std::int64_t EncodedSamples(const AVFormatContext& format, const AVStream& stream) {
+  const AVDictionaryEntry* gapless = av_dict_get(format.metadata, "iTunSMPB", nullptr, AV_DICT_MATCH_CASE);
+  unsigned priming = 0;
+  std::uint64_t count = 0;
+  if (!gapless || stream.codecpar->profile != FF_PROFILE_AAC_LOW ||
+      std::sscanf(gapless->value, "%*x %x %*x %" SCNx64, &priming, &count) != 2 || priming >= 16384 ||
+      count == 0 || count > INT64_MAX) {
+    return INT64_MAX;
+  }
+  return static_cast<std::int64_t>(count);
+}
+
 }  // namespace
 
 void AudioDecoder::Free::operator()(AVFormatContext* p) const { avformat_close_input(&p); }
@@ -102,7 +137,12 @@ DecodeFailure AudioDecoder::Open() {
   if (DecodeFailure failure = FindStreams()) return failure;
   if (DecodeFailure failure = OpenStream()) return failure;
   if (static_cast<std::size_t>(stream_) < stated.size()) statedDuration_ = stated[stream_];
-  duration_ = StreamDuration(*format_, *format_->streams[stream_]);
+  const AVStream& stream = *format_->streams[stream_];
+  duration_ = StreamDuration(*format_, stream);
+  if (PadsItsEnd(*format_, stream)) {
+    soundEnd_ = SoundEnd(stream);
+    samplesLeft_ = EncodedSamples(*format_, stream);
+  }
   return {};
 }
 
@@ -172,6 +212,7 @@ const AVFrame* AudioDecoder::Next() {
   while (!failure_ && !ended_) {
     const int error = avcodec_receive_frame(codec_.get(), frame_.get());
     if (error >= 0) {
+      if (!TrimPadding(*frame_)) continue;
       if (frame_->sample_rate > 0) {
         decodedSeconds_ += static_cast<double>(frame_->nb_samples) / frame_->sample_rate;
       }
@@ -214,6 +255,18 @@ void AudioDecoder::Feed() {
     if (error < 0) Stop(DamagedData(codecName_, decodedSeconds_, error));
     return;
   }
+}
+
+// Cuts a frame at the end of the sound; false when nothing of it is left.
+bool AudioDecoder::TrimPadding(AVFrame& frame) {
+  std::int64_t left = samplesLeft_;
+  if (soundEnd_ != INT64_MAX && frame.pts != AV_NOPTS_VALUE && frame.sample_rate > 0) {
+    left = std::min(left, av_rescale_q(av_sat_sub64(soundEnd_, frame.pts), codec_->pkt_timebase,
+                                       AVRational{1, frame.sample_rate}));
+  }
+  if (left < frame.nb_samples) frame.nb_samples = static_cast<int>(std::max<std::int64_t>(left, 0));
+  if (samplesLeft_ != INT64_MAX) samplesLeft_ -= frame.nb_samples;
+  return frame.nb_samples > 0;
 }
 
 void AudioDecoder::Stop(DecodeFailure failure) {

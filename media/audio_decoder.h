@@ -3,6 +3,7 @@
 // time (one send/receive loop, as in FFmpeg's doc/examples/demux_decode.c).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,6 +56,7 @@ class AudioDecoder {
   void Feed();
   void Stop(DecodeFailure failure);
   DecodeFailure UnlessReadFailed(DecodeFailure failure) const;
+  bool TrimPadding(AVFrame& frame);
 
   InputAvio avio_;
   std::unique_ptr<AVFormatContext, Free> format_;
@@ -67,6 +69,10 @@ class AudioDecoder {
   double duration_ = -1;
   double statedDuration_ = -1;
   double decodedSeconds_ = 0;  // where a damaged packet is
+  // Where the sound ends, where the container says so and FFmpeg does not
+  // cut there itself: in the stream's time base, and in samples still to come.
+  std::int64_t soundEnd_ = INT64_MAX;
+  std::int64_t samplesLeft_ = INT64_MAX;
   bool draining_ = false;
   bool ended_ = false;
   DecodeFailure failure_;

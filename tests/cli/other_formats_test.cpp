@@ -83,12 +83,15 @@ TEST(OtherFormats, LossyRecordingsConvertAndMessagesComeOffInEveryFormat) {
         "ffmpeg -loglevel error -i g.wav g.opus", "ffmpeg -loglevel error -i g.wav -c:a libvorbis g.ogg"}) {
     ASSERT_EQ(Shell(dir, copy), 0) << copy;
   }
-  for (const char* input : {"g.m4a", "g.mp3", "g.opus", "g.ogg"}) {
+  ASSERT_EQ(RunMsgwav({"g.wav", "g.mb"}, dir.path()).status, 0);
+  for (const std::string input : {"g.m4a", "g.mp3", "g.opus", "g.ogg"}) {
     SCOPED_TRACE(input);
     RunResult run = RunMsgwav({"-f", input, "out.mb"}, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    // Half a second at 8000 Hz, give or take the codecs' own delay.
-    EXPECT_NEAR(static_cast<double>(dir.Read("out.mb").size()), 4000, 1200);
+    // A byte a sample: as long as the WAV file, where the recording says
+    // where its sound starts and ends; ffmpeg's Ogg Vorbis does not quite.
+    const double size = static_cast<double>(dir.Read("out.mb").size());
+    EXPECT_NEAR(size, static_cast<double>(dir.Read("g.mb").size()), input == "g.ogg" ? 50 : 0);
   }
   ASSERT_EQ(RunMsgwav({"g.wav", "m.tr"}, dir.path()).status, 0);
   for (const char* format : {"mp3", "flac", "ogg", "opus", "m4a"}) {

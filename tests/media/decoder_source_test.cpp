@@ -397,6 +397,129 @@ TEST_P(LossyFormats, OpenAtTheirRateAndDecodeToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Formats, LossyFormats, ::testing::ValuesIn(kLossy),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Lengths to the sample ----------------------------------------------------
+
+// A lossy recording that says where its sound starts and ends lasts as long as
+// what was encoded: the encoder's priming and the padding of its last frame
+// are cut, as browsers cut them.
+struct Gapless {
+  const char* name;
+  const char* extension;
+  const char* command;
+  std::uint32_t rate;
+  int frames;
+  void (*edit)(const fs::path& file, int frames);
+};
+
+void PrintTo(const Gapless& g, std::ostream* os) { *os << g.name; }
+
+std::uint32_t BigU32(const Bytes& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+void PutBigU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (24 - 8 * i));
+}
+
+std::string Box(const char* type, const std::string& body) {
+  Bytes size(4);
+  PutBigU32(size, 0, static_cast<std::uint32_t>(8 + body.size()));
+  return std::string(size.begin(), size.end()) + type + body;
+}
+
+// Makes ffmpeg's M4A without an edit list look like iTunes's own: its last
+// packet a whole frame, the track's length counting it, and iTunes's gapless
+// data where the title was, in as many bytes. ffmpeg writes the header last.
+void LikeItunes(const fs::path& file, int frames) {
+  Bytes bytes = ReadBytes(file);
+  const std::string text(bytes.begin(), bytes.end());
+  const std::size_t moov = text.rfind("moov");
+  const std::size_t stts = text.find("stts", moov);
+  const std::uint32_t entries = BigU32(bytes, stts + 8);
+  std::uint32_t total = 0;
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const std::size_t entry = stts + 12 + 8 * i;
+    if (i + 1 == entries) PutBigU32(bytes, entry + 4, 1024);
+    total += BigU32(bytes, entry) * BigU32(bytes, entry + 4);
+  }
+  PutBigU32(bytes, text.find("mdhd", moov) + 20, total);
+
+  const std::size_t title = text.find("\xa9nam", moov) - 4;
+  const std::uint32_t size = BigU32(bytes, title);
+  char counts[64];
+  std::snprintf(counts, sizeof counts, " 00000000 %08X %08X %016X", 1024u,
+                total - 1024u - static_cast<unsigned>(frames), static_cast<unsigned>(frames));
+  const std::string flags(4, '\0');
+  const auto gapless = [&](std::size_t spaces) {
+    const std::string data = std::string("\0\0\0\1\0\0\0\0", 8) + counts + std::string(spaces, ' ');
+    return Box("----",
+               Box("mean", flags + "com.apple.iTunes") + Box("name", flags + "iTunSMPB") + Box("data", data));
+  };
+  ASSERT_LE(gapless(0).size(), size);
+  const std::string atom = gapless(size - gapless(0).size());
+  std::copy(atom.begin(), atom.end(), bytes.begin() + static_cast<std::ptrdiff_t>(title));
+  WriteBytes(file, bytes);
+}
+
+const Gapless kGapless[] = {
+    // ffmpeg writes MP4's edit list in milliseconds unless told its rate.
+    {"M4aAac44100Hz", "m4a", "ffmpeg -i {in} -c:a aac {out}", 44100, 44100, nullptr},
+    {"M4aAac8000Hz", "m4a", "ffmpeg -i {in} -c:a aac {out}", 8000, 8000, nullptr},
+    {"M4aAacEditListInSamples", "m4a", "ffmpeg -i {in} -c:a aac -movie_timescale 22050 {out}", 22050, 22057,
+     nullptr},
+    {"M4aAacItunesGaplessEdited", "m4a",
+     "ffmpeg -i {in} -c:a aac -use_editlist 0 -metadata title={title} {out}", 16000, 16007, LikeItunes},
+    {"Mp3Lame44100Hz", "mp3", "ffmpeg -i {in} -c:a libmp3lame {out}", 44100, 44107, nullptr},
+    {"Mp3Lame8000Hz", "mp3", "ffmpeg -i {in} -c:a libmp3lame {out}", 8000, 8007, nullptr},
+};
+
+// The shift of `decoded` against `original` at which they match best.
+int BestLag(const std::vector<double>& decoded, const std::vector<double>& original, int maxLag) {
+  int best = 0;
+  double bestSum = -1;
+  const int from = maxLag, to = static_cast<int>(original.size()) - maxLag;
+  for (int lag = -maxLag; lag <= maxLag; ++lag) {
+    double sum = 0;
+    for (int i = from; i < to && i + lag < static_cast<int>(decoded.size()); ++i) {
+      sum += original[static_cast<std::size_t>(i)] * decoded[static_cast<std::size_t>(i + lag)];
+    }
+    if (sum > bestSum) {
+      bestSum = sum;
+      best = lag;
+    }
+  }
+  return best;
+}
+
+class GaplessFormats : public NeedsTools<::testing::TestWithParam<Gapless>> {};
+
+TEST_P(GaplessFormats, LastAsLongAsWhatWasEncoded) {
+  const Gapless& g = GetParam();
+  const Original o{g.rate, 1, 16, g.frames};
+  ScratchDir dir;
+  const std::vector<int> samples = Sweep(o);
+  const fs::path out = dir / (std::string("lossy.") + g.extension);
+  const std::string command =
+      Fill(Fill(g.command, "in", Quoted(MakeWav(dir, o, samples, "original"))), "out", Quoted(out));
+  RunShell(Quiet(Fill(command, "title", std::string(120, 't'))));
+  if (g.edit) g.edit(out, g.frames);
+
+  File file(out);
+  DecoderSource source(file.stream);
+  ASSERT_TRUE(source.Opened()) << Reason(source);
+  const std::vector<double> values = ReadAll(source);
+  EXPECT_EQ(source.Result(), convOk) << Reason(source);
+  EXPECT_EQ(values.size(), static_cast<std::size_t>(g.frames));
+  EXPECT_EQ(source.FrameCount(), static_cast<std::uint32_t>(g.frames));
+  // Cut at the end, not at the start.
+  EXPECT_EQ(BestLag(values, StandardMix(o, samples), 1200), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, GaplessFormats, ::testing::ValuesIn(kGapless),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Damaged and unreadable files --------------------------------------------
 
 // Writes the bad file into `dir` and returns its path.
