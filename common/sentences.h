@@ -127,14 +127,17 @@ enum class Sentence : std::uint8_t {
   HelpOtherExamples,
   HelpClosing,
 
-  // The page in the browser; the captions are the window's own words.
+  // The page in the browser. The captions are the window's own words; the
+  // page says its own where it takes any recording and the window a WAV file.
   PageSubtitle,
   PageNoScript,
   PageModes,
-  InputWavCaption,      // the window's and the page's labels of the two files
-  InputDeviceCaption,   // {0}: the device
-  OutputDeviceCaption,  // {0}: the device
+  PageModeFromRecording,  // {0}: the device
+  InputWavCaption,        // the two files' labels: the window's, and the page's but this one
+  InputDeviceCaption,     // {0}: the device
+  OutputDeviceCaption,    // {0}: the device
   OutputWavCaption,
+  PageInputRecording,
   PageOptions,
   PageHq,
   PageHqHint,
@@ -152,11 +155,14 @@ enum class Sentence : std::uint8_t {
   PageSave,       // {0}: the file
   PageListen,     // {0}: the file
   PagePlayer,
-  PageNowPlaying,  // {0}: the file
+  PageNowPlaying,       // {0}: the file
+  PageCannotPlay,       // {0}: the file
+  PageListenConverted,  // {0}: the device
   PageEngineFailed,
   PageEngineStopped,  // {0}: the file
   PageGreeting,
   PageGreetingHint,
+  PageListenGreeting,
   PageRecord,
   PageStop,
   PageLevel,

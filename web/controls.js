@@ -27,13 +27,12 @@ function fillTexts() {
     radio.name = 'mode';
     radio.value = String(index);
     radio.checked = index === state.mode;
-    label.append(radio, ' ', MSGWAV_SENTENCES.modes[index]);
+    label.append(radio, ' ', WORDS.modes[index]);
     modes.append(label);
   });
   MSGWAV_SENTENCES.devices.forEach((device, index) => {
     $(`make-${DEVICE_EXTENSIONS[index]}`).textContent = say('make', device);
   });
-  $('listen-greeting').textContent = say('listen', say('greetingName'));
 }
 
 function setMode(index) {
@@ -43,7 +42,7 @@ function setMode(index) {
   for (const radio of document.querySelectorAll('input[name="mode"]')) {
     radio.checked = Number(radio.value) === index;
   }
-  $('input-caption').textContent = mode.toWav ? say('inputDevice', device) : say('inputWav');
+  $('input-caption').textContent = mode.toWav ? say('inputDevice', device) : say('inputRecording');
   $('output-caption').textContent = mode.toWav ? say('outputWav') : say('outputDevice', device);
   $('input').accept = mode.toWav ? `.${DEVICE_EXTENSIONS[mode.device]}` : RECORDINGS;
   updateOptions();
@@ -101,7 +100,8 @@ async function setFiles(files, { dropped = false } = {}) {
     item.append(names);
     // A message is heard through the engine, a recording as the browser plays it.
     const device = planned ? FORMATS[planned.from].device : null;
-    const play = device !== null ? () => listenToDevice(file, device, file.name) : () => listenTo(file, file.name);
+    const play = device !== null ? () => listenToDevice(file, device, file.name)
+      : planned ? () => listenToRecording(file, planned, file.name) : () => listenTo(file, file.name);
     item.append(' ', listenButton(file.name, play));
     list.append(item);
   });

@@ -108,12 +108,19 @@ async function makeGreeting(device) {
     answer = { result: -1 };
   }
   setBusy(false);
-  $('messages').replaceChildren();
+  // The greeting's file for one device stays listed beside the other's; only
+  // a new one for the same device replaces it.
+  const earlier = $('messages').querySelector(`[data-greeting="${device}"]`);
+  const link = earlier?.querySelector('a[download]');
+  if (link) downloads.then(() => URL.revokeObjectURL(link.href));
+  earlier?.remove();
   if (answer.result === OK) {
     showOutput(answer.bytes, outputName, outputName, to);
   } else {
     showResult('failure', outputName, answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
   }
-  $('status').textContent = $('messages').lastChild.querySelector('.sentence').textContent;
+  const item = $('messages').lastChild;
+  item.dataset.greeting = String(device);
+  $('status').textContent = item.querySelector('.sentence').textContent;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }

@@ -29,7 +29,7 @@ struct Named {
 constexpr Named kPageSentences[] = {
     {"subtitle", Sentence::PageSubtitle},
     {"modesLegend", Sentence::PageModes},
-    {"inputWav", Sentence::InputWavCaption},
+    {"inputRecording", Sentence::PageInputRecording},
     {"inputDevice", Sentence::InputDeviceCaption},
     {"outputDevice", Sentence::OutputDeviceCaption},
     {"outputWav", Sentence::OutputWavCaption},
@@ -51,10 +51,13 @@ constexpr Named kPageSentences[] = {
     {"listen", Sentence::PageListen},
     {"player", Sentence::PagePlayer},
     {"nowPlaying", Sentence::PageNowPlaying},
+    {"cannotPlay", Sentence::PageCannotPlay},
+    {"listenConverted", Sentence::PageListenConverted},
     {"engineFailed", Sentence::PageEngineFailed},
     {"engineStopped", Sentence::PageEngineStopped},
     {"greeting", Sentence::PageGreeting},
     {"greetingHint", Sentence::PageGreetingHint},
+    {"listenGreeting", Sentence::PageListenGreeting},
     {"record", Sentence::PageRecord},
     {"stop", Sentence::PageStop},
     {"level", Sentence::PageLevel},
@@ -109,10 +112,29 @@ std::string Json(std::string_view text) {
   return quoted + "\"";
 }
 
+// A JSON array of f(item) for each item.
+template <class Items, class F>
+std::string JsonArray(const Items& items, F&& f) {
+  std::string json = "[";
+  for (const auto& item : items) json += f(item) + ",";
+  if (json.size() > 1) json.pop_back();
+  return json + "]";
+}
+
+// The window's conversions as the page names them: "WAV > TR62XX" becomes
+// "Запись > TR62XX", since the page takes any recording there.
+std::string PageModeName(Language language, const Conversion& mode) {
+  const std::string_view to = Info(mode.to).name;
+  if (!mode.ToWav()) return Say(language, Sentence::PageModeFromRecording, {to});
+  return std::string(Info(mode.from).name) + " > " + std::string(to);
+}
+
 std::string LanguageJson(Language language) {
   std::string json = "{";
   for (const Named& named : kPageSentences)
     json += Json(named.name) + ":" + Json(Say(language, named.sentence)) + ",";
+  const auto modeName = [&](const Conversion& mode) { return Json(PageModeName(language, mode)); };
+  json += "\"modes\":" + JsonArray(kWindowModes, modeName) + ",";
   // The window's messages name the input as {input} and the output as {output}.
   json += "\"results\":{";
   for (const auto& [name, result] : kResults) {
@@ -121,15 +143,6 @@ std::string LanguageJson(Language language) {
   }
   json.back() = '}';
   return json + "}";
-}
-
-// A JSON array of f(item) for each item.
-template <class Items, class F>
-std::string JsonArray(const Items& items, F&& f) {
-  std::string json = "[";
-  for (const auto& item : items) json += f(item) + ",";
-  if (json.size() > 1) json.pop_back();
-  return json + "]";
 }
 
 // What the page's script asks of msgwav beside its words.
@@ -144,12 +157,7 @@ std::string TablesJson() {
   std::string codes = "{";
   for (const auto& [name, result] : kResults) codes += Json(name) + ":" + std::to_string(result) + ",";
   codes.back() = '}';
-  return "\"modes\":" +
-         JsonArray(kWindowModes,
-                   [](const Conversion& mode) {
-                     return Json(std::string(Info(mode.from).name) + " > " + std::string(Info(mode.to).name));
-                   }) +
-         ",\"conversions\":" +
+  return "\"conversions\":" +
          JsonArray(kWindowModes,
                    [&](const Conversion& mode) {
                      return "{\"toWav\":" + std::string(mode.ToWav() ? "true" : "false") +

@@ -30,7 +30,7 @@ async function main() {
   const browser = await t.launch();
   const server = await t.serve(t.site);
   const { context, page, watch } = await t.openPage(browser, server.url);
-  await page.getByRole('radio', { name: 'WAV > MB17X', exact: true }).check();
+  await page.getByRole('radio', { name: 'Запись > MB17X', exact: true }).check();
   await page.locator('#input').setInputFiles([wav]);
   await page.locator('#download-at-once').setChecked(false);
   const pageTimes = [];

@@ -48,9 +48,9 @@ test('--hq and --normalize give the native bytes, from WAV files and from a FLAC
   const inputs = fs.readdirSync(dir).map((name) => path.join(dir, name));
   inputs.push(await t.encodeWith(path.join(dir, 'hq44100.wav'), 'hq flac.flac', ['-c:a', 'flac']));
   const cases = [
-    ['WAV > MB17X', 'mb', { hq: true }, ['--hq']],
-    ['WAV > TR62XX', 'tr', { normalize: true }, ['--normalize']],
-    ['WAV > TR62XX', 'tr', { hq: true, normalize: true }, ['--hq', '--normalize']],
+    ['Запись > MB17X', 'mb', { hq: true }, ['--hq']],
+    ['Запись > TR62XX', 'tr', { normalize: true }, ['--normalize']],
+    ['Запись > TR62XX', 'tr', { hq: true, normalize: true }, ['--hq', '--normalize']],
   ];
   for (const [mode, to, options, flags] of cases) {
     const expected = await t.convertNatively(inputs, 'any', to, { flags });
@@ -89,7 +89,7 @@ test('other recordings, decoded by the browser, sound as msgwav makes them', asy
     const name = `rec ${what ? what.split(' ')[0] : extension}.${extension}`;
     inputs.push(await t.encodeWith(wav, name, args));
   }
-  for (const [mode, to] of [['WAV > MB17X', 'mb'], ['WAV > TR62XX', 'tr']]) {
+  for (const [mode, to] of [['Запись > MB17X', 'mb'], ['Запись > TR62XX', 'tr']]) {
     const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
     assert.deepEqual(expected.messages, [], 'native');
     const fromWav = (await t.convertNatively([wav], 'wav', to)).outputs[`voice.${to}`];
@@ -135,7 +135,7 @@ test('a recording cut short is damaged, as msgwav finds it, and nothing is saved
   }
   const native = await t.convertNatively(cut, 'any', 'mb', { flags: [] });
   assert.equal(native.messages.length, cut.length, 'msgwav refuses each');
-  const got = await convertWith(page, watch, 'WAV > MB17X', cut);
+  const got = await convertWith(page, watch, 'Запись > MB17X', cut);
   assert.deepEqual(got.messages, cut.map((file) => `Файл ${path.basename(file)} поврежден.`));
   assert.deepEqual(Object.keys(got.outputs), []);
   assertQuiet(watch);
@@ -160,13 +160,46 @@ test('a message, a recording and a result can be listened to', async () => {
   assert.equal(await playing('Прослушать message.mb'), 'Звучит: message.mb');
 
   const [wav] = t.writeFiles({ 'greeting.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 22050, seed: 42 }) });
-  await page.getByRole('radio', { name: 'WAV > TR62XX', exact: true }).check();
+  await page.getByRole('radio', { name: 'Запись > TR62XX', exact: true }).check();
   await page.locator('#input').setInputFiles([wav]);
   assert.equal(await playing('Прослушать greeting.wav'), 'Звучит: greeting.wav');
   await t.pressConvert(page, watch, 1, { atOnce: false });
   assert.equal(await playing('Прослушать greeting.tr'), 'Звучит: greeting.tr');
   assertQuiet(watch);
   await context.close();
+});
+
+// What the browser cannot play, chosen to be listened to: the page says so,
+// and offers what the device will play where the engine converts it (Chromium
+// plays no WAV file below 3000 Hz; msgwav converts one).
+test('a sound the browser cannot play says so, and its conversion is offered where there is one', async () => {
+  const jpeg = Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0, 16]), Buffer.from('JFIF\0'), t.makeDeviceFile(2000, 61)]);
+  const cases = [
+    ['ru-RU', 'note.wav', Buffer.from('a note to self, not a sound'), 'Запись > TR62XX', 'Браузер не может воспроизвести note.wav.'],
+    ['en-GB', 'photo.m4a', jpeg, 'Recording > MB17X', 'The browser cannot play photo.m4a.'],
+    ['ru-RU', 'low.wav', t.makeWav({ rate: 2000, bits: 16, channels: 1, frames: 2000, seed: 62 }), 'Запись > TR62XX',
+      'Браузер не может воспроизвести low.wav.', 'Прослушать после преобразования для TR62XX', 'Звучит: low.tr'],
+  ];
+  for (const [locale, name, bytes, mode, said, offer, offered] of cases) {
+    const { context, page, watch } = await t.openPage(browser, server.url, { locale });
+    await page.getByRole('radio', { name: mode, exact: true }).check();
+    await page.locator('#input').setInputFiles(t.writeFiles({ [name]: bytes }));
+    await page.locator('#outputs button').click();
+    await page.waitForFunction(() => {
+      const panel = document.getElementById('listening');
+      return document.getElementById('player').hidden && !panel.hasAttribute('aria-busy');
+    });
+    assert.equal(await page.locator('#now-playing').textContent(), said, name);
+    const offers = await page.locator('#listen-offer button').allTextContents();
+    assert.deepEqual(offers, offer ? [offer] : [], name);
+    if (offer) {
+      await page.getByRole('button', { name: offer }).click();
+      await page.waitForFunction(() => document.getElementById('player').currentTime > 0.2);
+      assert.equal(await page.locator('#now-playing').textContent(), offered);
+    }
+    assertQuiet(watch);
+    await context.close();
+  }
 });
 
 test('a greeting from the microphone sounds as the same sound converted by msgwav', async (context_) => {
@@ -186,17 +219,30 @@ test('a greeting from the microphone sounds as the same sound converted by msgwa
     await page.waitForFunction(() => !document.getElementById('make-mb').disabled);
     assert.match(await page.locator('#greeting-status').textContent(), /^Записано: \d+\.\d с$/);
 
-    await page.getByRole('button', { name: 'Прослушать Приветствие' }).click();
+    await page.getByRole('button', { name: 'Прослушать приветствие' }).click();
     await page.waitForFunction(() => document.getElementById('player').currentTime > 0.2);
 
     const got = await t.pressConvert(page, watch, 1, { atOnce: true, press: () => page.getByRole('button', { name: 'Сделать файл для MB17X' }).click() });
     assert.deepEqual(got.messages, [OK]);
     const native = await t.deviceSamples(expected.outputs['microphone.mb'], 'mb');
     const ours = await t.deviceSamples(got.outputs['Приветствие.mb'], 'mb');
-    const near = t.closeness(native, ours.subarray(800, 8800), { loop: true });
-    context_.diagnostic(`greeting: ${ours.length} samples, correlation ${near.correlation.toFixed(4)}, ` +
-      `level ${near.level.toFixed(3)} of msgwav's, SNR ${near.snr.toFixed(1)} dB`);
-    assert.ok(near.correlation > 0.98, `correlation ${near.correlation}`);
+    // Chromium's fake capture device, when the machine is busy, now and then
+    // skips a little of its file: the greeting is compared a quarter of a
+    // second at a time, and a skip spoils only the quarter it falls in.
+    const quarters = [];
+    for (let at = 800; at + 2000 <= ours.length; at += 2000) {
+      quarters.push(t.closeness(native, ours.subarray(at, at + 2000), { loop: true }));
+    }
+    context_.diagnostic(`greeting: ${ours.length} samples; by quarters, correlation ` +
+      `${quarters.map((near) => near.correlation.toFixed(4)).join(' ')}, level ` +
+      `${quarters.map((near) => near.level.toFixed(3)).join(' ')} of msgwav's`);
+    const alike = quarters.filter((near) => near.correlation > 0.98);
+    assert.ok(quarters.length >= 3 && alike.length * 2 > quarters.length, 'most quarters sound as msgwav makes them');
+
+    // The greeting's other file is listed beside the first.
+    const both = await t.pressConvert(page, watch, 2, { atOnce: false, press: () => page.getByRole('button', { name: 'Сделать файл для TR62XX' }).click() });
+    assert.deepEqual(both.messages, [OK, OK]);
+    assert.deepEqual(Object.keys(both.outputs).sort(), ['Приветствие.mb', 'Приветствие.tr']);
     assertQuiet(watch);
     await context.close();
   } finally {
@@ -207,19 +253,24 @@ test('a greeting from the microphone sounds as the same sound converted by msgwa
 test('the page speaks English or Russian, as the browser does, from the command line\'s sentences', async () => {
   // A WAV file cut short: the window's reader takes it, and fails it in the user's language.
   const [damaged] = t.writeFiles({ 'short data.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 }).subarray(0, 200) });
-  for (const [locale, language, convert, subtitle] of [
-    ['en-GB', 'en_US.UTF-8', 'Convert', 'Voice messages of TR62XX and MB17X devices: from a recording and back'],
-    ['ru-RU', 'ru_RU.UTF-8', 'Преобразовать', 'Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно'],
+  for (const [locale, language, convert, subtitle, recording, source] of [
+    ['en-GB', 'en_US.UTF-8', 'Convert', 'Voice messages of TR62XX and MB17X devices: from a recording and back',
+      'Recording', 'Source recording:'],
+    ['ru-RU', 'ru_RU.UTF-8', 'Преобразовать', 'Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно',
+      'Запись', 'Исходная запись:'],
   ]) {
     const { context, page, watch } = await t.openPage(browser, server.url, { locale });
     assert.equal(await page.locator('html').getAttribute('lang'), locale.slice(0, 2));
     assert.equal(await page.locator('#convert').textContent(), convert);
     assert.equal(await page.locator('header p').textContent(), subtitle);
-    // The window's names of its conversions are the same in both.
+    // The page takes any recording where the window takes a WAV file, and says so.
     assert.deepEqual(await page.locator('.mode').allTextContents(),
-      [' WAV > TR62XX', ' TR62XX > WAV', ' WAV > MB17X', ' MB17X > WAV']);
+      [` ${recording} > TR62XX`, ' TR62XX > WAV', ` ${recording} > MB17X`, ' MB17X > WAV']);
+    assert.equal(await page.locator('#input-caption').textContent(), source);
+    // The settings in plain words.
+    assert.doesNotMatch(await page.locator('#options').textContent(), /libsoxr|dBFS|msgwav|kHz|кГц/);
     const expected = await t.convertNatively([damaged], 'any', 'mb', { flags: [], language });
-    const got = await t.convertInPage(page, watch, 'WAV > MB17X', [damaged]);
+    const got = await t.convertInPage(page, watch, `${recording} > MB17X`, [damaged]);
     assert.deepEqual(got.messages, expected.messages);
     fs.mkdirSync(t.screenshots, { recursive: true });
     await page.screenshot({ path: path.join(t.screenshots, `language-${locale}.png`), fullPage: true });

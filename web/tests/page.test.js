@@ -35,9 +35,9 @@ const deviceFiles = (extension) => ({
 
 // mode on the page, the native --from and --to, the inputs.
 const conversions = [
-  ['WAV > TR62XX', 'wav', 'tr', wavFiles],
+  ['Запись > TR62XX', 'wav', 'tr', wavFiles],
   ['TR62XX > WAV', 'tr', 'wav', deviceFiles('tr')],
-  ['WAV > MB17X', 'wav', 'mb', wavFiles],
+  ['Запись > MB17X', 'wav', 'mb', wavFiles],
   ['MB17X > WAV', 'mb', 'wav', deviceFiles('mb')],
 ];
 
@@ -105,7 +105,7 @@ test('each conversion of the corpus gives the native bytes and names', async () 
 test('damaged or foreign input gets the window\'s message; the page goes on', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   const inputs = t.writeFiles(damagedWav);
-  for (const [mode, to] of [['WAV > TR62XX', 'tr'], ['WAV > MB17X', 'mb']]) {
+  for (const [mode, to] of [['Запись > TR62XX', 'tr'], ['Запись > MB17X', 'mb']]) {
     const expected = await t.convertNatively(inputs, 'wav', to);
     assert.equal(expected.messages.length, inputs.length);
     const got = await t.convertInPage(page, watch, mode, inputs);
@@ -114,7 +114,7 @@ test('damaged or foreign input gets the window\'s message; the page goes on', as
   }
   const good = t.writeFiles({ 'good.wav': t.makeWav({ rate: 11025, bits: 8, channels: 1, frames: 900 }) });
   const expected = await t.convertNatively(good, 'wav', 'tr');
-  const got = await t.convertInPage(page, watch, 'WAV > TR62XX', good);
+  const got = await t.convertInPage(page, watch, 'Запись > TR62XX', good);
   assert.deepEqual(got.messages, [OK]);
   assert.ok(got.outputs['good.tr'].equals(expected.outputs['good.tr']));
   assertQuiet(watch);
@@ -133,7 +133,7 @@ test('opened from disk, it converts each way, a recording the browser decodes, a
   const flac = await t.encodeWith(path.join(path.dirname(wav), 'w44100_16_2.wav'), 'stereo.flac', ['-c:a', 'flac']);
   const towards = [wav, path.join(path.dirname(wav), 'text.wav'), flac];
   const expected = await t.convertNatively(towards, 'wav', 'mb', { flags: [] });
-  const got = await t.convertInPage(page, watch, 'WAV > MB17X', towards, { atOnce: true });
+  const got = await t.convertInPage(page, watch, 'Запись > MB17X', towards, { atOnce: true });
   assert.deepEqual(got.messages, [OK, 'Файл text.wav не является файлом WAV.', OK]);
   assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort());
   for (const [name, bytes] of Object.entries(expected.outputs)) assert.ok(got.outputs[name].equals(bytes), name);
@@ -289,12 +289,12 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
   };
   const cases = [
     ['message.mb', 'MB17X > WAV', 'message.wav'],
-    ['greeting.wav', 'WAV > MB17X', 'greeting.mb'],
+    ['greeting.wav', 'Запись > MB17X', 'greeting.mb'],
     ['message.TR', 'TR62XX > WAV', 'message.wav'],
-    ['memo.M4A', 'WAV > TR62XX', 'memo.tr'],  // any recording the browser decodes, as a WAV file
+    ['memo.M4A', 'Запись > TR62XX', 'memo.tr'],  // any recording the browser decodes, as a WAV file
     ['message.TR', 'TR62XX > WAV', 'message.wav'],
-    ['greeting.wav', 'WAV > TR62XX', 'greeting.tr'],
-    ['notes.txt', 'WAV > TR62XX', 'notes.tr'],
+    ['greeting.wav', 'Запись > TR62XX', 'greeting.tr'],
+    ['notes.txt', 'Запись > TR62XX', 'notes.tr'],
   ];
   for (const [name, mode, output] of cases) {
     assert.equal(await drop(name), mode, name);
@@ -312,10 +312,43 @@ test('a long file shows its progress', async () => {
     new MutationObserver(() => window.seenPercents.push(bar.value)).observe(bar, { attributes: true });
   });
   const input = t.writeFiles({ 'long.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 20 }) });
-  await t.convertInPage(page, watch, 'WAV > MB17X', input);
+  await t.convertInPage(page, watch, 'Запись > MB17X', input);
   const seen = await page.evaluate(() => window.seenPercents);
   assert.ok(seen.some((v) => v > 0 && v < 100), `percents seen: ${seen}`);
   assert.equal(Math.max(...seen), 100);
+  assertQuiet(watch);
+  await context.close();
+});
+
+test('at a phone\'s size the player comes into sight, and names with no space in them stay within the screen', async () => {
+  const { context, page, watch } = await t.openPage(browser, server.url, { viewport: { width: 390, height: 844 } });
+  const long = 'Поздравление_с_днём_рождения_для_автоответчика_офиса_номер_два';
+  await page.locator('#input').setInputFiles(t.writeFiles({
+    [`${long}.wav`]: wavFiles['Приветствие для офиса.wav'],
+    [`${long}_текст.wav`]: damagedWav['text.wav'],
+  }));
+  const listen = async (button) => {
+    const before = await page.locator('#player').evaluate((player) => player.src);
+    await button.click();
+    await page.waitForFunction((last) => {
+      const player = document.getElementById('player');
+      return player.src !== last && player.currentTime > 0.2;
+    }, before);
+    const where = await page.evaluate(() => {
+      const player = document.getElementById('player').getBoundingClientRect();
+      const rights = Array.from(document.querySelectorAll('body *'), (e) => e.getBoundingClientRect().right);
+      return { top: player.top, bottom: player.bottom, height: innerHeight,
+        wider: Math.max(document.documentElement.scrollWidth, ...rights) - innerWidth };
+    });
+    assert.ok(where.top >= 0 && where.bottom <= where.height, `the player is at ${where.top} to ${where.bottom}`);
+    assert.ok(where.wider <= 0, `the page is ${where.wider}px wider than the screen`);
+  };
+  await listen(page.getByRole('button', { name: `Прослушать ${long}.wav` }));
+  await t.pressConvert(page, watch, 2, { atOnce: false });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await listen(page.locator('#messages button').first());
+  fs.mkdirSync(t.screenshots, { recursive: true });
+  await page.screenshot({ path: path.join(t.screenshots, 'phone-listening.png') });
   assertQuiet(watch);
   await context.close();
 });
@@ -329,7 +362,7 @@ test('screenshots at a phone\'s and a desktop\'s size', async () => {
       'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],
       'text.wav': damagedWav['text.wav'],
     });
-    await t.convertInPage(page, watch, 'WAV > TR62XX', inputs);
+    await t.convertInPage(page, watch, 'Запись > TR62XX', inputs);
     await page.locator('#input').focus();
     await page.keyboard.press('Tab');  // the focus as the keyboard shows it
     await page.screenshot({ path: path.join(t.screenshots, `${name}-done.png`), fullPage: true });
