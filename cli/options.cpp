@@ -63,7 +63,8 @@ struct Kind {
   const FormatInfo* format = &Info(Format::Wav);
   std::string name;  // as the messages show it: the kind named, or the extension
 
-  bool Standard() const { return format->engineWrites; }
+  // The window's own kinds, which every build reads and writes.
+  bool Standard() const { return format->engineWrites && !format->telephone; }
 };
 
 // A kind named on the command line or by an extension, in lower case; none
@@ -112,6 +113,7 @@ Kind InputKind(const Request& r, const std::string& input) {
   std::optional<Kind> named = KindNamed(extension);
   if (named && named->Standard()) return *named;
   if (!ReadsOtherFormats(r)) Refuse(r, Sentence::CannotTellInputKind, {input});
+  if (named && named->format->telephone) return *named;  // headerless: only its name tells
   return {&Info(Format::Wav), extension};
 }
 
@@ -176,7 +178,7 @@ std::vector<Job> PlanJobs(const Request& r) {
 }
 
 // What --to and --from may name in this build: recordings first, then the
-// devices' files.
+// devices' files, then the telephone systems'.
 std::vector<std::string> KindsFor(bool outputs, bool strict) {
   std::vector<std::string> kinds;
   for (const FormatInfo& format : kFormats) {
@@ -185,6 +187,8 @@ std::vector<std::string> KindsFor(bool outputs, bool strict) {
   }
   for (const FormatInfo& format : kFormats)
     if (format.deviceMessage) kinds.emplace_back(format.extension);
+  for (const FormatInfo& format : kFormats)
+    if (format.telephone && kHasMedia && !strict) kinds.emplace_back(format.extension);
   return kinds;
 }
 
@@ -232,7 +236,7 @@ std::string HelpText(Language language) {
       {"-h, --help", Sentence::HelpHelp},
       {"--version", Sentence::HelpVersion},
       {"--to " + kind, kHasMedia ? Sentence::HelpTo : Sentence::HelpToStandard},
-      {"--from " + kind, Sentence::HelpFrom},
+      {"--from " + kind, kHasMedia ? Sentence::HelpFrom : Sentence::HelpFromStandard},
       {"-o, --output " + say(Sentence::HelpOutputName), Sentence::HelpOutput},
       {"-d, --dir " + say(Sentence::HelpDirectoryName), Sentence::HelpDirectory},
       {"-j, --jobs N", Sentence::HelpJobs},

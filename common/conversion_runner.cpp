@@ -15,7 +15,11 @@ Chain StagesFor(const Conversion& conversion) {
     return chain;
   }
   const Settings& settings = conversion.settings;
-  chain.rate = settings.hq ? RateStage::Hq : RateStage::Standard;
+  // A telephone system's file is never made through the device's filter.
+  if (!conversion.DeviceChain())
+    chain.rate = RateStage::Matched;
+  else
+    chain.rate = settings.hq ? RateStage::Hq : RateStage::Standard;
   chain.gain = settings.normalize ? GainStage::Normalize : GainStage::None;
   return chain;
 }

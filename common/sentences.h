@@ -114,6 +114,7 @@ enum class Sentence : std::uint8_t {
   HelpTo,
   HelpToStandard,
   HelpFrom,
+  HelpFromStandard,
   HelpOutput,
   HelpDirectory,
   HelpJobs,

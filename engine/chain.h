@@ -13,6 +13,7 @@ enum class SourceStage : std::uint8_t {
 enum class RateStage : std::uint8_t {
   Standard,  // the window's filter and linear interpolation
   Hq,        // libsoxr's very-high-quality filter
+  Matched,   // libsoxr's, where the recording's rate is not the format's; none where it is
 };
 
 enum class GainStage : std::uint8_t {
@@ -21,8 +22,8 @@ enum class GainStage : std::uint8_t {
 };
 
 enum class SinkStage : std::uint8_t {
-  DeviceFile,  // the device's encoder into its message file
-  WavFile,     // the window's 16-bit WAV file
+  DeviceFile,  // the message file's encoder into it: a device's or a telephone system's
+  WavFile,     // a 16-bit WAV file: the window's, or at a telephone format's rate
   Encoder,     // another format's encoder and container
 };
 
@@ -35,7 +36,7 @@ struct Chain {
   // Whether only the media module can run it: it alone has the decoders,
   // the encoders and libsoxr.
   bool NeedsMedia() const {
-    return source == SourceStage::Decoder || rate == RateStage::Hq || sink == SinkStage::Encoder;
+    return source == SourceStage::Decoder || rate != RateStage::Standard || sink == SinkStage::Encoder;
   }
   bool operator==(const Chain&) const = default;
 };

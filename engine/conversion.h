@@ -15,18 +15,26 @@ struct Settings {
 };
 
 // One conversion, described once by the front end that the user touches and
-// handed whole to the runner. One of the two formats is a device's message
-// file; direction, device and the other side's format follow from which.
+// handed whole to the runner. One of the two formats is a message file, a
+// device's or a telephone system's, and the other a recording; direction,
+// device and the other side's format follow from which.
 struct Conversion {
   Format from = Format::Wav;
   Format to = Format::Tr;
   Settings settings = {};
 
-  // Between a device's file and a recording, the only conversions there are.
-  bool Valid() const { return Info(from).deviceMessage != Info(to).deviceMessage; }
-  Direction direction() const { return Info(to).deviceMessage ? Direction::ToDevice : Direction::FromDevice; }
+  // Between a message file and a recording, the only conversions there are;
+  // a telephone system's file is read into WAV alone.
+  bool Valid() const {
+    if (IsRecording(Info(from)) == IsRecording(Info(to))) return false;
+    return !Info(from).telephone || to == Format::Wav;
+  }
+  Direction direction() const { return IsRecording(Info(to)) ? Direction::FromDevice : Direction::ToDevice; }
   bool ToWav() const { return direction() == Direction::FromDevice; }
-  DeviceFormat device() const { return (ToWav() ? Info(from) : Info(to)).device; }
+  const FormatInfo& MessageFile() const { return ToWav() ? Info(from) : Info(to); }
+  // Whether the device's own chain runs, byte for byte as the device expects.
+  bool DeviceChain() const { return MessageFile().deviceMessage; }
+  DeviceFormat device() const { return MessageFile().device; }
 
   bool operator==(const Conversion&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "device_to_wav.h"
 #include "progress.h"
+#include "telephone_to_wav.h"
 #include "to_device.h"
 #include "wav_input.h"
 #include "wav_to_device.h"
@@ -11,7 +12,8 @@ namespace {
 // The engine has no high-quality converter; RunEngineChain refuses chains that ask for it.
 struct NoHq {
   template <class Source, class Out, class Finish>
-  ConvResult operator()(Source&, std::uint32_t, engine_io::FrameProgress&, Out&, Finish&) const {
+  ConvResult operator()(Source&, std::uint32_t, std::uint32_t, engine_io::FrameProgress&, Out&,
+                        Finish&) const {
     return convUnknownCodec;
   }
 };
@@ -33,17 +35,25 @@ ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction,
 ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
                           std::FILE* output, std::FILE* logStream) {
   if (!conversion.Valid() || chain.NeedsMedia()) return convUnknownCodec;
-  // Off a device the engine writes the window's WAV file, as it is.
+  // Off a device the engine writes the window's WAV file, as it is; off a
+  // telephone system's file, a WAV file at its rate.
   if (conversion.ToWav()) {
     const bool own =
         conversion.to == Format::Wav && chain.sink == SinkStage::WavFile && chain.gain == GainStage::None;
-    return own ? ConvertFile(input, output, Direction::FromDevice, conversion.device(), logStream)
-               : convUnknownCodec;
+    if (!own) return convUnknownCodec;
+    if (conversion.DeviceChain())
+      return ConvertFile(input, output, Direction::FromDevice, conversion.device(), logStream);
+    engine_io::Log log(logStream);
+    std::uint32_t totalSeconds = 0;
+    const ConvResult result =
+        ConvertTelephoneToWav(input, output, conversion.MessageFile(), log, totalSeconds);
+    if (result == convOk) log.Closing(totalSeconds);
+    return result;
   }
   if (chain.sink != SinkStage::DeviceFile) return convUnknownCodec;
   if (chain.gain == GainStage::None)
     return ConvertFile(input, output, Direction::ToDevice, conversion.device(), logStream);
   engine_io::Log log(logStream);
   WavInput wav(input);
-  return ConvertToDevice(wav, output, conversion.device(), chain, NoHq{}, log);
+  return ConvertToMessageFile(wav, output, conversion.MessageFile(), chain, NoHq{}, log);
 }

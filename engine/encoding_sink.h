@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "devices.h"
 #include "source.h"
 #include "stream_io.h"
 
@@ -13,7 +14,7 @@ class EncodingSink {
   EncodingSink(Encoder encoder, engine_io::BlockWriter& writer) : encode_(encoder), writer_(writer) {}
 
   void operator()(const std::int16_t* samples, int count) {
-    std::uint8_t codes[kBlockFrames];
+    std::uint8_t codes[kBlockFrames * kMostBytesPerSample];
     writer_.PutBytes(codes, encode_(samples, count, codes));
   }
   bool Failed() const { return writer_.Failed(); }

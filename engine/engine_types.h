@@ -26,6 +26,6 @@ enum DeviceFormat : std::uint8_t {
 };
 
 enum class Direction : std::uint8_t {
-  ToDevice,    // a recording into a device's message file
-  FromDevice,  // a device's message file into a recording
+  ToDevice,    // a recording into a message file: a device's, or a telephone system's
+  FromDevice,  // a message file into a recording
 };

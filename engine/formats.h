@@ -8,7 +8,26 @@
 
 #include "engine_types.h"
 
-enum class Format : std::uint8_t { Tr, Mb, Wav, Mp3, Flac, Ogg, Opus, M4a };
+enum class Format : std::uint8_t {
+  Tr,
+  Mb,
+  Wav,
+  Mp3,
+  Flac,
+  Ogg,
+  Opus,
+  M4a,
+  ALaw,
+  Sln8,
+  Sln12,
+  Sln16,
+  Sln24,
+  Sln32,
+  Sln44,
+  Sln48,
+  Sln96,
+  Sln192,
+};
 
 enum class Codec : std::uint8_t {
   ImaAdpcm,  // 4-bit codes, two a byte, the earlier in the high nibble
@@ -34,7 +53,14 @@ struct FormatInfo {
   DeviceFormat device;        // where deviceMessage
   unsigned samplesPerByte;    // where deviceMessage
   bool engineWrites;          // written by the engine itself; the others need the media module
+  // A telephone system's file: its own codec at its own rate, read and
+  // written by the engine's codecs, reached from other rates through libsoxr.
+  bool telephone = false;
+  std::string_view alias = {};  // another extension of its files
 };
+
+// A recording is any row that is neither a device's nor a telephone system's file.
+constexpr bool IsRecording(const FormatInfo& format) { return !format.deviceMessage && !format.telephone; }
 
 // As a recording is read, WAV stands for any recording: its content says
 // what it is. The device formats come first, in the order of DeviceFormat.
@@ -48,6 +74,27 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::Ogg, "ogg", "Ogg Vorbis", Codec::Vorbis, Container::Ogg, kDeviceRate, false, {}, 0, false},
     {Format::Opus, "opus", "Opus", Codec::Opus, Container::Ogg, kDeviceRate, false, {}, 0, false},
     {Format::M4a, "m4a", "M4A", Codec::Aac, Container::Mp4, kDeviceRate, false, {}, 0, false},
+    {Format::ALaw, "alaw", "A-law", Codec::ALaw, Container::Headerless, 8000, false, {}, 0, true, true, "al"},
+    // Signed linear, as Asterisk names its rates.
+    {Format::Sln8, "sln", "SLN", Codec::Pcm16, Container::Headerless, 8000, false, {}, 0, true, true},
+    {Format::Sln12, "sln12", "SLN12", Codec::Pcm16, Container::Headerless, 12000, false, {}, 0, true, true},
+    {Format::Sln16, "sln16", "SLN16", Codec::Pcm16, Container::Headerless, 16000, false, {}, 0, true, true},
+    {Format::Sln24, "sln24", "SLN24", Codec::Pcm16, Container::Headerless, 24000, false, {}, 0, true, true},
+    {Format::Sln32, "sln32", "SLN32", Codec::Pcm16, Container::Headerless, 32000, false, {}, 0, true, true},
+    {Format::Sln44, "sln44", "SLN44", Codec::Pcm16, Container::Headerless, 44100, false, {}, 0, true, true},
+    {Format::Sln48, "sln48", "SLN48", Codec::Pcm16, Container::Headerless, 48000, false, {}, 0, true, true},
+    {Format::Sln96, "sln96", "SLN96", Codec::Pcm16, Container::Headerless, 96000, false, {}, 0, true, true},
+    {Format::Sln192,
+     "sln192",
+     "SLN192",
+     Codec::Pcm16,
+     Container::Headerless,
+     192000,
+     false,
+     {},
+     0,
+     true,
+     true},
 };
 
 constexpr const FormatInfo& Info(Format format) { return kFormats[static_cast<int>(format)]; }
@@ -58,7 +105,7 @@ constexpr const FormatInfo& Device(DeviceFormat device) { return kFormats[device
 // The format whose files have `extension`, given in lower case; null for none.
 constexpr const FormatInfo* FormatWithExtension(std::string_view extension) {
   for (const FormatInfo& info : kFormats)
-    if (info.extension == extension) return &info;
+    if (info.extension == extension || (!info.alias.empty() && info.alias == extension)) return &info;
   return nullptr;
 }
 

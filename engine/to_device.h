@@ -1,13 +1,14 @@
-// The conversion towards a device for any chain that is not the window's own:
-// a source (the WAV reader, a decoder, the browser's samples), the standard
-// or the high-quality rate converter, an optional gain found in a first pass,
-// then the device's encoder into its file. The window's own chain is
+// The conversion towards a message file for any chain that is not the
+// window's own: a source (the WAV reader, a decoder, the browser's samples),
+// the standard or the high-quality rate converter (or none, where a
+// telephone format's rate is the recording's), an optional gain found in a
+// first pass, then the file's encoder. The window's own chain is
 // wav_to_device.h, specialised for speed; both print the same lines.
 //
 // `Input` is the source stage: Open() (again from the start, for a second
 // pass), Source() (a FrameSource of doubles), Rate(), FrameCount() and
 // TotalSeconds(). `hq` runs the high-quality converter:
-// hq(source, rate, progress, out, finish), as ResampleStandard is called.
+// hq(source, rate, outputRate, progress, out, finish).
 #pragma once
 
 #include <cmath>
@@ -31,19 +32,44 @@ struct NullSink {
   bool Failed() const { return false; }
 };
 
-// One pass of the chain's rate converter over the input's source.
+// Every value of the source, each finished into a sample: no rate converter.
+template <class Source, class Out, class Finish>
+ConvResult Unchanged(Source& source, engine_io::FrameProgress& progress, Out& out, Finish& finish) {
+  double values[kBlockFrames];
+  std::int16_t samples[kBlockFrames];
+  std::uint64_t read = 0;
+  while (int fresh = source.Read(values)) {
+    read += fresh;
+    progress.Report(read, source.Unread());
+    finish(values, fresh, samples);
+    out(samples, fresh);
+    if (out.Failed()) return convWriteError;
+  }
+  return source.Result();
+}
+
+// One pass of the chain's rate converter over the input's source, towards `rate`.
 template <class Input, class Hq, class Out, class Finish>
-ConvResult Pass(Input& in, const Chain& chain, Hq& hq, engine_io::FrameProgress& progress, Out& out,
-                Finish&& finish) {
-  if (chain.rate == RateStage::Hq) return hq(in.Source(), in.Rate(), progress, out, finish);
-  return ResampleStandard(in.Source(), in.Rate(), in.FrameCount(), progress, out, finish);
+ConvResult Pass(Input& in, const Chain& chain, std::uint32_t rate, Hq& hq, engine_io::FrameProgress& progress,
+                Out& out, Finish&& finish) {
+  switch (chain.rate) {
+    case RateStage::Standard:
+      return ResampleStandard(in.Source(), in.Rate(), in.FrameCount(), progress, out, finish);
+    case RateStage::Matched:
+      if (in.Rate() == rate) return Unchanged(in.Source(), progress, out, finish);
+      [[fallthrough]];
+    case RateStage::Hq:
+      break;
+  }
+  return hq(in.Source(), in.Rate(), rate, progress, out, finish);
 }
 
 }  // namespace to_device_detail
 
+// `format` is the message file's: a device's or a telephone system's.
 template <class Input, class Hq>
-ConvResult ConvertToDevice(Input& in, std::FILE* output, DeviceFormat device, const Chain& chain, Hq&& hq,
-                           engine_io::Log& log) {
+ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& format, const Chain& chain,
+                                Hq&& hq, engine_io::Log& log) {
   using namespace to_device_detail;
   if (ConvResult r = in.Open(); r != convOk) return r;
   log.SamplingRate(in.Rate());
@@ -55,7 +81,7 @@ ConvResult ConvertToDevice(Input& in, std::FILE* output, DeviceFormat device, co
     engine_io::FrameProgress unseen(silent, in.FrameCount());
     NullSink nowhere;
     PeakMeter meter;
-    if (ConvResult r = Pass(in, chain, hq, unseen, nowhere, meter); r != convOk) return r;
+    if (ConvResult r = Pass(in, chain, format.writtenRate, hq, unseen, nowhere, meter); r != convOk) return r;
     gain = meter.peak > 0 ? kNormalPeak / meter.peak : 1.0;
     log.Print("Gain: %+.1f dB\r\n", 20 * std::log10(gain));
     if (ConvResult r = in.Open(); r != convOk) return r;
@@ -63,10 +89,11 @@ ConvResult ConvertToDevice(Input& in, std::FILE* output, DeviceFormat device, co
 
   engine_io::BlockWriter writer(output);
   engine_io::FrameProgress progress(log, in.FrameCount());
-  ConvResult result = WithEncoder(device, [&](auto encoder) {
+  ConvResult result = WithEncoder(format, [&](auto encoder) {
     EncodingSink sink(encoder, writer);
-    return chain.gain == GainStage::Normalize ? Pass(in, chain, hq, progress, sink, Amplify{gain})
-                                              : Pass(in, chain, hq, progress, sink, Truncate{});
+    const std::uint32_t rate = format.writtenRate;
+    return chain.gain == GainStage::Normalize ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain})
+                                              : Pass(in, chain, rate, hq, progress, sink, Truncate{});
   });
   if (!writer.Finish()) result = convWriteError;
   if (result != convOk) return result;

@@ -39,9 +39,9 @@ class DecodedInput {
 
 struct SoxrHq {
   template <class Source, class Out, class Finish>
-  ConvResult operator()(Source& source, std::uint32_t rate, engine_io::FrameProgress& progress, Out& out,
-                        Finish& finish) const {
-    return ResampleHq(source, rate, progress, out, finish);
+  ConvResult operator()(Source& source, std::uint32_t rate, std::uint32_t outputRate,
+                        engine_io::FrameProgress& progress, Out& out, Finish& finish) const {
+    return ResampleHq(source, rate, outputRate, progress, out, finish);
   }
 };
 
@@ -50,11 +50,11 @@ MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FIL
   try {
     if (chain.source == SourceStage::Decoder) {
       DecodedInput in(input);
-      ConvResult result = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log);
+      ConvResult result = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log);
       return result == convOk ? MediaFailure{} : in.Failure(result);
     }
     WavInput in(input);
-    return {.code = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log)};
+    return {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log)};
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }

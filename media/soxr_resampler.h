@@ -1,5 +1,6 @@
 // The high-quality rate converter for --hq: libsoxr's very-high-quality,
-// linear-phase filter (sox's "rate -v"), from any rate to the device's 8000 Hz.
+// linear-phase filter (sox's "rate -v"), from any rate to the device's 8000 Hz
+// or to a telephone format's rate.
 // It takes the same values as the standard converter and hands the same kind
 // of result to the same finish, encoder and sink.
 #pragma once
@@ -18,10 +19,10 @@ struct soxr;
 class SoxrResampler {
  public:
   // Throws std::runtime_error when libsoxr cannot be set up for `inputRate`.
-  explicit SoxrResampler(double inputRate);
+  explicit SoxrResampler(double inputRate, double outputRate = kDeviceRate);
   // Whether the converter can be set up for `inputRate` and run, as the
   // constructor and Process would find without throwing.
-  static bool Takes(double inputRate);
+  static bool Takes(double inputRate, double outputRate = kDeviceRate);
   ~SoxrResampler();
   SoxrResampler(const SoxrResampler&) = delete;
   SoxrResampler& operator=(const SoxrResampler&) = delete;
@@ -53,9 +54,9 @@ class SoxrResampler {
 // The whole conversion through libsoxr: every value the source gives, then
 // the filter's tail, each output value finished and handed to `out`.
 template <FrameSource<double> Source, class Out, class Finish>
-ConvResult ResampleHq(Source& source, std::uint32_t rate, engine_io::FrameProgress& progress, Out& out,
-                      Finish&& finish) {
-  SoxrResampler resampler(rate);
+ConvResult ResampleHq(Source& source, std::uint32_t rate, std::uint32_t outputRate,
+                      engine_io::FrameProgress& progress, Out& out, Finish&& finish) {
+  SoxrResampler resampler(rate, outputRate);
   auto emit = [&](const double* values, int count) {
     std::int16_t samples[kBatch * 64];
     finish(values, count, samples);

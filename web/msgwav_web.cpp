@@ -150,22 +150,24 @@ class Streams {
   size_t count_ = 0;
 };
 
-// Whether libsoxr takes the rate as --hq sets it up: the engine is built
+// Whether libsoxr takes the rates as --hq sets it up: the engine is built
 // without exceptions, and so must never reach SoxrResampler's throw.
-bool HqTakes(std::uint32_t rate) {
-  static std::uint32_t known = 0;  // the last rate it took: a check designs the whole filter
-  if (rate == known) return true;
-  if (!SoxrResampler::Takes(rate)) return false;
-  known = rate;
+bool HqTakes(std::uint32_t rate, std::uint32_t outputRate) {
+  // The last pair it took: a check designs the whole filter.
+  static std::uint32_t knownRate = 0, knownOutput = 0;
+  if (rate == knownRate && outputRate == knownOutput) return true;
+  if (!SoxrResampler::Takes(rate, outputRate)) return false;
+  knownRate = rate;
+  knownOutput = outputRate;
   return true;
 }
 
 struct SoxrHq {
   template <class Source, class Out, class Finish>
-  ConvResult operator()(Source& source, std::uint32_t rate, engine_io::FrameProgress& progress, Out& out,
-                        Finish& finish) const {
-    if (!HqTakes(rate)) return convUnknownCodec;
-    return ResampleHq(source, rate, progress, out, finish);
+  ConvResult operator()(Source& source, std::uint32_t rate, std::uint32_t outputRate,
+                        engine_io::FrameProgress& progress, Out& out, Finish& finish) const {
+    if (!HqTakes(rate, outputRate)) return convUnknownCodec;
+    return ResampleHq(source, rate, outputRate, progress, out, finish);
   }
 };
 
@@ -271,7 +273,7 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
     return {.code = convReadError, .reason = MediaReason::ModuleMissing};
   engine_io::Log log(logStream);
   WavInput in(input);
-  return {.code = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log)};
+  return {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log)};
 }
 
 extern "C" {
@@ -344,7 +346,8 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channe
   engine_io::Log log(streams.Log());
   PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
   const Chain chain = DecodedChain(*conversion);
-  return streams.Keep(ConvertToDevice(in, streams.Out(), conversion->device(), chain, SoxrHq{}, log));
+  return streams.Keep(
+      ConvertToMessageFile(in, streams.Out(), conversion->MessageFile(), chain, SoxrHq{}, log));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* msgwav_output() { return gOutput; }
@@ -360,6 +363,6 @@ EMSCRIPTEN_KEEPALIVE void msgwav_free(void* p) { std::free(p); }
 
 // 1 when the high-quality rate converter can be set up as the command line's
 // --hq sets it up; 0 otherwise.
-EMSCRIPTEN_KEEPALIVE int msgwav_hq_ready() { return HqTakes(44100) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int msgwav_hq_ready() { return HqTakes(44100, kDeviceRate) ? 1 : 0; }
 
 }  // extern "C"

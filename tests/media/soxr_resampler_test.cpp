@@ -51,7 +51,7 @@ std::vector<std::int16_t> ThroughMb(double hz) {
   engine_io::Log log(nullptr);
   engine_io::FrameProgress progress(log, static_cast<std::uint32_t>(tone.size()));
   Collect out;
-  EXPECT_EQ(ResampleHq(source, 44100, progress, out, Truncate{}), convOk);
+  EXPECT_EQ(ResampleHq(source, 44100, kDeviceRate, progress, out, Truncate{}), convOk);
   for (std::int16_t& s : out.samples) s = ALawExpandSample(ALawCompressSample(s));
   return out.samples;
 }
@@ -99,7 +99,7 @@ TEST(SoxrResampler, SameSamplesWhateverTheBlocks) {
     engine_io::Log log(nullptr);
     engine_io::FrameProgress progress(log, static_cast<std::uint32_t>(values.size()));
     Collect out;
-    EXPECT_EQ(ResampleHq(source, rate, progress, out, Truncate{}), convOk);
+    EXPECT_EQ(ResampleHq(source, rate, kDeviceRate, progress, out, Truncate{}), convOk);
     return out.samples;
   };
   for (std::uint32_t rate : {4000u, 8000u, 11025u, 48000u, 96000u}) {

@@ -1,0 +1,122 @@
+// msgwav with the telephone systems' formats, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "alaw.h"
+#include "run_msgwav.h"
+#include "scratch_dir.h"
+#include "wav_files.h"
+
+namespace {
+
+// Every kind of value a codec meets: silence, full scale both ways, a tone
+// and noise; an odd count, so that no length is a whole block.
+std::vector<std::int16_t> Speech(std::uint32_t count) {
+  std::vector<std::int16_t> samples;
+  std::uint32_t noise = 7;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    noise = noise * 1664525u + 1013904223u;
+    const std::uint32_t part = i * 5 / count;
+    std::int16_t value = 0;
+    if (part == 1) value = (i & 8) ? 32767 : -32768;
+    if (part == 2) value = static_cast<std::int16_t>((i % 64) * 1000 - 32000);
+    if (part >= 3) value = static_cast<std::int16_t>(noise >> 16);
+    samples.push_back(value);
+  }
+  return samples;
+}
+
+std::vector<std::int16_t> SamplesOf(const std::string& wav) {
+  std::vector<std::int16_t> samples((wav.size() - 44) / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(wav[44 + 2 * i]) |
+                                           static_cast<unsigned char>(wav[45 + 2 * i]) << 8);
+  }
+  return samples;
+}
+
+std::uint32_t RateOf(const std::string& wav) {
+  return static_cast<unsigned char>(wav[24]) | static_cast<unsigned char>(wav[25]) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(wav[26])) << 16;
+}
+
+std::string Pcm16(const std::vector<std::int16_t>& samples) {
+  std::string bytes;
+  for (std::int16_t s : samples) {
+    bytes += static_cast<char>(static_cast<std::uint16_t>(s) & 0xFF);
+    bytes += static_cast<char>(static_cast<std::uint16_t>(s) >> 8);
+  }
+  return bytes;
+}
+
+struct Telephone {
+  const char* extension;
+  std::uint32_t rate;
+  // The file the reference encoder makes of `samples`, and what its decoder gives back.
+  std::string (*encode)(const std::vector<std::int16_t>& samples);
+  std::vector<std::int16_t> (*decode)(const std::vector<std::int16_t>& samples);
+};
+
+std::string ALaw(const std::vector<std::int16_t>& samples) {
+  std::string codes;
+  for (std::int16_t s : samples) codes += static_cast<char>(ALawCompressSample(s));
+  return codes;
+}
+
+std::vector<std::int16_t> ALawBack(const std::vector<std::int16_t>& samples) {
+  std::vector<std::int16_t> back;
+  for (std::int16_t s : samples) back.push_back(ALawExpandSample(ALawCompressSample(s)));
+  return back;
+}
+
+std::vector<std::int16_t> Same(const std::vector<std::int16_t>& samples) { return samples; }
+
+const Telephone kTelephones[] = {
+    {"alaw", 8000, ALaw, ALawBack},  {"sln", 8000, Pcm16, Same},    {"sln12", 12000, Pcm16, Same},
+    {"sln16", 16000, Pcm16, Same},   {"sln24", 24000, Pcm16, Same}, {"sln32", 32000, Pcm16, Same},
+    {"sln44", 44100, Pcm16, Same},   {"sln48", 48000, Pcm16, Same}, {"sln96", 96000, Pcm16, Same},
+    {"sln192", 192000, Pcm16, Same},
+};
+
+class TelephoneFormat : public testing::TestWithParam<Telephone> {};
+
+// A mono 16-bit recording at the format's own rate reaches the encoder
+// unchanged, and its file reads back into a WAV file at that rate.
+TEST_P(TelephoneFormat, ARecordingAtItsRateEncodesExactlyAndReadsBack) {
+  const Telephone& format = GetParam();
+  const std::vector<std::int16_t> samples = Speech(format.rate / 4 + 3);
+  ScratchDir dir;
+  dir.Write("in.wav", WavFile(1, format.rate, samples));
+  const std::string file = std::string("in.") + format.extension;
+  RunResult made = RunMsgwav({"-q", "in.wav", file}, dir.path());
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(dir.Read(file), format.encode(samples));
+
+  RunResult read = RunMsgwav({"-q", file, "back.wav"}, dir.path());
+  ASSERT_EQ(read.status, 0) << read.err;
+  const std::string back = dir.Read("back.wav");
+  EXPECT_EQ(RateOf(back), format.rate);
+  EXPECT_EQ(SamplesOf(back), format.decode(samples));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TelephoneFormat, testing::ValuesIn(kTelephones),
+                         [](const testing::TestParamInfo<Telephone>& info) { return info.param.extension; });
+
+// Another rate goes through the high-quality converter: a second of stereo
+// at 44.1 kHz lasts a second at the format's rate.
+TEST(TelephoneFormats, OtherRatesAreConvertedToTheFormatsOwn) {
+  ScratchDir dir;
+  std::vector<std::int16_t> stereo;
+  for (std::int16_t s : Speech(44100)) stereo.insert(stereo.end(), {s, static_cast<std::int16_t>(s / 2)});
+  dir.Write("memo.wav", WavFile(2, 44100, stereo));
+  RunResult run = RunMsgwav({"-q", "--to", "sln16", "memo.wav"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.Read("memo.sln16").size(), 2u * 16000);
+  ASSERT_EQ(RunMsgwav({"-q", "memo.wav", "memo.al"}, dir.path()).status, 0);
+  EXPECT_EQ(dir.Read("memo.al").size(), 8000u);
+}
+
+}  // namespace
