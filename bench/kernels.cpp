@@ -128,9 +128,9 @@ BENCHMARK(ULawExpandBlocks);
 void VoxEncodeBlocks(benchmark::State& state) {
   std::vector<std::int16_t> in = Speech(4096);
   std::vector<std::uint8_t> out(in.size() / 2);
-  VoxEncoder encoder;
+  VoxStreamEncoder encoder;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(encoder(in.data(), in.size(), out.data()));
+    benchmark::DoNotOptimize(encoder(in.data(), static_cast<int>(in.size()), out.data()));
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * in.size());

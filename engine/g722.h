@@ -61,3 +61,15 @@ std::size_t G722Encode(const std::int16_t* samples, std::size_t count, std::uint
 
 // Decodes `count` bytes into 2 * `count` samples.
 void G722Decode(const std::uint8_t* bytes, std::size_t count, std::int16_t* samples, G722DecoderState& state);
+
+// The encoder stage towards a G.722 file: a byte a pair of samples.
+class G722StreamEncoder {
+ public:
+  // Writes the bytes completed by `count` samples at `out` and returns how many.
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
+    return G722Encode(samples, static_cast<std::size_t>(count), out, state_);
+  }
+
+ private:
+  G722EncoderState state_;
+};

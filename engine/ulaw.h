@@ -34,3 +34,12 @@ void ULawCompressBlock(const std::int16_t* samples, std::size_t count, std::uint
 // Expands `count` codes into one sample each, the same samples as
 // ULawExpandSample.
 void ULawExpandBlock(const std::uint8_t* codes, std::size_t count, std::int16_t* samples);
+
+// The encoder stage towards a µ-law file: one code a sample.
+struct ULawStreamEncoder {
+  // Writes the codes of `count` samples at `out` and returns how many bytes it wrote.
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
+    ULawCompressBlock(samples, static_cast<std::size_t>(count), out);
+    return static_cast<std::size_t>(count);
+  }
+};

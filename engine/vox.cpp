@@ -9,11 +9,11 @@ void VoxDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::int16_t* 
   state = s;
 }
 
-std::size_t VoxEncoder::operator()(const std::int16_t* samples, std::size_t count, std::uint8_t* out) {
+std::size_t VoxStreamEncoder::operator()(const std::int16_t* samples, int count, std::uint8_t* out) {
   // Locals, so that the byte stores cannot make the compiler reload them.
   VoxState state = state_;
   std::uint8_t* next = out;
-  std::size_t i = 0;
+  int i = 0;
   if (highFilled_ && count > 0) {
     *next++ = pending_ | VoxEncodeSample(samples[i++], state);
     highFilled_ = false;

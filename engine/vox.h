@@ -76,16 +76,16 @@ constexpr std::uint8_t VoxEncodeSample(std::int16_t sample, VoxState& state) {
 // Decodes `count` bytes, high nibble first, into 2 * `count` samples.
 void VoxDecodeBlock(const std::uint8_t* bytes, std::size_t count, std::int16_t* samples, VoxState& state);
 
-// The encoder of a VOX stream. A code waits for its partner from one call
+// The encoder stage towards a VOX file. A code waits for its partner from one call
 // to the next; an unpaired last code is never written, so a file holds only
 // samples that were given, as a TR62XX file does.
-class VoxEncoder {
+class VoxStreamEncoder {
  public:
-  VoxEncoder() = default;
-  explicit VoxEncoder(VoxState state) : state_(state) {}
+  VoxStreamEncoder() = default;
+  explicit VoxStreamEncoder(VoxState state) : state_(state) {}
 
   // Writes the bytes completed by `count` samples at `out` and returns how many.
-  std::size_t operator()(const std::int16_t* samples, std::size_t count, std::uint8_t* out);
+  std::size_t operator()(const std::int16_t* samples, int count, std::uint8_t* out);
 
   const VoxState& State() const { return state_; }
   bool HasPendingCode() const { return highFilled_; }

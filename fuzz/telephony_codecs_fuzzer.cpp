@@ -47,11 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t at = count ? split % (count + 1) : 0;
   std::vector<std::uint8_t> bytesWhole(count / 2 + 1), bytesParts(count / 2 + 1);
 
-  VoxEncoder voxEncoder, voxSplit;
-  std::size_t written = voxEncoder(samples.data(), count, bytesWhole.data());
+  VoxStreamEncoder voxEncoder, voxSplit;
+  std::size_t written = voxEncoder(samples.data(), static_cast<int>(count), bytesWhole.data());
   FUZZ_CHECK(written == count / 2);
-  std::size_t first = voxSplit(samples.data(), at, bytesParts.data());
-  FUZZ_CHECK(first + voxSplit(samples.data() + at, count - at, bytesParts.data() + first) == written);
+  std::size_t first = voxSplit(samples.data(), static_cast<int>(at), bytesParts.data());
+  FUZZ_CHECK(first + voxSplit(samples.data() + at, static_cast<int>(count - at), bytesParts.data() + first) ==
+             written);
   FUZZ_CHECK(bytesWhole == bytesParts);
   // What the encoder wrote decodes to the state it reached.
   VoxState replay;

@@ -117,11 +117,11 @@ TEST(G722, SignalsEncodeAsSpandspUntilABandOverloads) {
       ASSERT_EQ(bytes[i], G722EncodeBands(Limit(bands[i].low), Limit(bands[i].high), coder)) << "pair " << i;
     }
 
-    G722EncoderState split;
+    G722StreamEncoder split;
     std::vector<std::uint8_t> pieces(in.size() / 2 + 1);
     std::size_t written = 0, read = 0;
     for (std::size_t chunk : CodecChunks(in.size())) {
-      written += G722Encode(in.data() + read, chunk, pieces.data() + written, split);
+      written += split(in.data() + read, static_cast<int>(chunk), pieces.data() + written);
       read += chunk;
     }
     pieces.resize(written);

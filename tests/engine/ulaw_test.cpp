@@ -95,7 +95,7 @@ TEST(ULaw, SignalsCompressAndExpandAsSpandsp) {
     SCOPED_TRACE(signal.name);
     const std::vector<std::int16_t>& in = signal.samples;
     std::vector<std::uint8_t> codes(in.size() + 1, 0xA5);
-    ULawCompressBlock(in.data(), in.size(), codes.data());
+    ASSERT_EQ(ULawStreamEncoder()(in.data(), static_cast<int>(in.size()), codes.data()), in.size());
     EXPECT_EQ(codes.back(), 0xA5);  // exactly `count` codes
     std::vector<std::int16_t> out(in.size());
     ULawExpandBlock(codes.data(), in.size(), out.data());

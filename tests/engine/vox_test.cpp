@@ -45,19 +45,19 @@ TEST(Vox, SignalsEncodeAsSpandsp) {
     const std::vector<std::uint8_t> reference = SpandspEncode(in);
     ASSERT_EQ(reference.size(), in.size() / 2);
 
-    VoxEncoder whole;
+    VoxStreamEncoder whole;
     std::vector<std::uint8_t> bytes(in.size() / 2 + 1, 0xA5);
-    ASSERT_EQ(whole(in.data(), in.size(), bytes.data()), in.size() / 2);
+    ASSERT_EQ(whole(in.data(), static_cast<int>(in.size()), bytes.data()), in.size() / 2);
     EXPECT_EQ(bytes.back(), 0xA5);
     EXPECT_EQ(whole.HasPendingCode(), in.size() % 2 == 1);
     bytes.pop_back();
     ASSERT_EQ(bytes, reference);
 
-    VoxEncoder split;
+    VoxStreamEncoder split;
     std::vector<std::uint8_t> pieces(in.size() / 2 + 1);
     std::size_t written = 0, read = 0;
     for (std::size_t chunk : CodecChunks(in.size())) {
-      written += split(in.data() + read, chunk, pieces.data() + written);
+      written += split(in.data() + read, static_cast<int>(chunk), pieces.data() + written);
       read += chunk;
     }
     pieces.resize(written);
