@@ -9,6 +9,9 @@
 #include "adpcm.h"
 #include "alaw.h"
 #include "convert.h"
+#include "g722.h"
+#include "ulaw.h"
+#include "vox.h"
 #include "wav_files.h"
 
 namespace {
@@ -91,6 +94,84 @@ void AdpcmDecodePerSample(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * codes.size());
 }
 BENCHMARK(AdpcmDecodePerSample);
+
+// The telephone codecs' blocks; items are samples.
+std::vector<std::uint8_t> NoiseBytes(std::size_t count) {
+  std::vector<std::uint8_t> bytes(count);
+  std::uint32_t seed = 1;
+  for (auto& b : bytes) b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+  return bytes;
+}
+
+void ULawCompressBlocks(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(4096);
+  std::vector<std::uint8_t> out(in.size());
+  for (auto _ : state) {
+    ULawCompressBlock(in.data(), in.size(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(ULawCompressBlocks);
+
+void ULawExpandBlocks(benchmark::State& state) {
+  std::vector<std::uint8_t> codes = NoiseBytes(4096);
+  std::vector<std::int16_t> out(codes.size());
+  for (auto _ : state) {
+    ULawExpandBlock(codes.data(), codes.size(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * codes.size());
+}
+BENCHMARK(ULawExpandBlocks);
+
+void VoxEncodeBlocks(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(4096);
+  std::vector<std::uint8_t> out(in.size() / 2);
+  VoxStreamEncoder encoder;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(encoder(in.data(), static_cast<int>(in.size()), out.data()));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(VoxEncodeBlocks);
+
+void VoxDecodeBlocks(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes = NoiseBytes(2048);
+  std::vector<std::int16_t> out(2 * bytes.size());
+  VoxState vox;
+  for (auto _ : state) {
+    VoxDecodeBlock(bytes.data(), bytes.size(), out.data(), vox);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * out.size());
+}
+BENCHMARK(VoxDecodeBlocks);
+
+void G722EncodeBlocks(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(4096);
+  std::vector<std::uint8_t> out(in.size() / 2);
+  G722EncoderState g722;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(G722Encode(in.data(), in.size(), out.data(), g722));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(G722EncodeBlocks);
+
+void G722DecodeBlocks(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes = NoiseBytes(2048);
+  std::vector<std::int16_t> out(2 * bytes.size());
+  G722DecoderState g722;
+  for (auto _ : state) {
+    G722Decode(bytes.data(), bytes.size(), out.data(), g722);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * out.size());
+}
+BENCHMARK(G722DecodeBlocks);
 
 Bytes SpeechWav(std::uint32_t rate, std::uint16_t channels, std::size_t frames) {
   return Pcm16Wav(rate, channels, Speech(frames * channels));
