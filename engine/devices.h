@@ -7,6 +7,9 @@
 #include "adpcm.h"
 #include "alaw.h"
 #include "formats.h"
+#include "g722.h"
+#include "ulaw.h"
+#include "vox.h"
 
 // The encoder stage of raw 16-bit samples, little-endian whatever the machine.
 struct Pcm16StreamEncoder {
@@ -39,6 +42,12 @@ decltype(auto) WithEncoder(const FormatInfo& format, F&& f) {
       return f(AdpcmStreamEncoder());
     case Codec::Pcm16:
       return f(Pcm16StreamEncoder());
+    case Codec::ULaw:
+      return f(ULawStreamEncoder());
+    case Codec::G722:
+      return f(G722StreamEncoder());
+    case Codec::Vox:
+      return f(VoxStreamEncoder());
     default:
       return f(ALawStreamEncoder());
   }

@@ -27,6 +27,9 @@ enum class Format : std::uint8_t {
   Sln48,
   Sln96,
   Sln192,
+  ULaw,
+  G722,
+  Vox,
 };
 
 enum class Codec : std::uint8_t {
@@ -38,6 +41,9 @@ enum class Codec : std::uint8_t {
   Vorbis,
   Opus,
   Aac,
+  ULaw,  // 8-bit codes, one a byte
+  G722,  // 64 kbit/s: a byte a pair of 16 kHz samples
+  Vox,   // Dialogic's OKI ADPCM: 4-bit codes, two a byte, the earlier in the high nibble
 };
 
 enum class Container : std::uint8_t { Headerless, Wav, Mp3, Flac, Ogg, Mp4 };
@@ -56,7 +62,7 @@ struct FormatInfo {
   // A telephone system's file: its own codec at its own rate, read and
   // written by the engine's codecs, reached from other rates through libsoxr.
   bool telephone = false;
-  std::string_view alias = {};  // another extension of its files
+  std::string_view aliases = {};  // other extensions of its files, each after a blank
 };
 
 // A recording is any row that is neither a device's nor a telephone system's file.
@@ -64,6 +70,7 @@ constexpr bool IsRecording(const FormatInfo& format) { return !format.deviceMess
 
 // As a recording is read, WAV stands for any recording: its content says
 // what it is. The device formats come first, in the order of DeviceFormat.
+// clang-format off
 inline constexpr FormatInfo kFormats[] = {
     {Format::Tr, "tr", "TR62XX", Codec::ImaAdpcm, Container::Headerless, kDeviceRate, true, dfTR62XX, 2,
      true},
@@ -74,7 +81,7 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::Ogg, "ogg", "Ogg Vorbis", Codec::Vorbis, Container::Ogg, kDeviceRate, false, {}, 0, false},
     {Format::Opus, "opus", "Opus", Codec::Opus, Container::Ogg, kDeviceRate, false, {}, 0, false},
     {Format::M4a, "m4a", "M4A", Codec::Aac, Container::Mp4, kDeviceRate, false, {}, 0, false},
-    {Format::ALaw, "alaw", "A-law", Codec::ALaw, Container::Headerless, 8000, false, {}, 0, true, true, "al"},
+    {Format::ALaw, "alaw", "A-law", Codec::ALaw, Container::Headerless, 8000, false, {}, 0, true, true, " al"},
     // Signed linear, as Asterisk names its rates.
     {Format::Sln8, "sln", "SLN", Codec::Pcm16, Container::Headerless, 8000, false, {}, 0, true, true},
     {Format::Sln12, "sln12", "SLN12", Codec::Pcm16, Container::Headerless, 12000, false, {}, 0, true, true},
@@ -84,28 +91,35 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::Sln44, "sln44", "SLN44", Codec::Pcm16, Container::Headerless, 44100, false, {}, 0, true, true},
     {Format::Sln48, "sln48", "SLN48", Codec::Pcm16, Container::Headerless, 48000, false, {}, 0, true, true},
     {Format::Sln96, "sln96", "SLN96", Codec::Pcm16, Container::Headerless, 96000, false, {}, 0, true, true},
-    {Format::Sln192,
-     "sln192",
-     "SLN192",
-     Codec::Pcm16,
-     Container::Headerless,
-     192000,
-     false,
-     {},
-     0,
-     true,
-     true},
+    {Format::Sln192, "sln192", "SLN192", Codec::Pcm16, Container::Headerless, 192000, false, {}, 0, true, true},
+    {Format::ULaw, "ulaw", "µ-law", Codec::ULaw, Container::Headerless, 8000, false, {}, 0, true, true, " ul mu"},
+    {Format::G722, "g722", "G.722", Codec::G722, Container::Headerless, 16000, false, {}, 0, true, true},
+    {Format::Vox, "vox", "VOX", Codec::Vox, Container::Headerless, 8000, false, {}, 0, true, true},
 };
+// clang-format on
 
 constexpr const FormatInfo& Info(Format format) { return kFormats[static_cast<int>(format)]; }
 
 // The format of a device's message files.
 constexpr const FormatInfo& Device(DeviceFormat device) { return kFormats[device == dfTR62XX ? 0 : 1]; }
 
+// Whether `extension`, in lower case, is one of a row's.
+constexpr bool HasExtension(const FormatInfo& info, std::string_view extension) {
+  if (extension.empty()) return false;
+  if (info.extension == extension) return true;
+  for (std::size_t at = info.aliases.find(extension); at != std::string_view::npos;
+       at = info.aliases.find(extension, at + 1)) {
+    const std::size_t end = at + extension.size();
+    if (at > 0 && info.aliases[at - 1] == ' ' && (end == info.aliases.size() || info.aliases[end] == ' '))
+      return true;
+  }
+  return false;
+}
+
 // The format whose files have `extension`, given in lower case; null for none.
 constexpr const FormatInfo* FormatWithExtension(std::string_view extension) {
   for (const FormatInfo& info : kFormats)
-    if (info.extension == extension || (!info.alias.empty() && info.alias == extension)) return &info;
+    if (HasExtension(info, extension)) return &info;
   return nullptr;
 }
 

@@ -4,35 +4,67 @@
 #include <cstddef>
 
 #include "alaw.h"
+#include "g722.h"
 #include "stream_io.h"
+#include "ulaw.h"
+#include "vox.h"
 #include "wav_writer.h"
 
 namespace {
 
-// The bytes of one sample; a last part of a sample is no sample.
-std::uint32_t BytesPerSample(const FormatInfo& format) { return format.codec == Codec::Pcm16 ? 2 : 1; }
+// A telephone codec's decoder: `UnitBytes()` bytes make `UnitSamples()`
+// samples, and a last part of a unit is none.
+class TelephoneDecoder {
+ public:
+  explicit TelephoneDecoder(Codec codec) : codec_(codec) {}
 
-void Decode(const FormatInfo& format, const std::uint8_t* codes, std::size_t samples, std::int16_t* out) {
-  if (format.codec == Codec::ALaw) {
-    ALawExpandBlock(codes, samples, out);
-    return;
+  std::uint32_t UnitBytes() const { return codec_ == Codec::Pcm16 ? 2 : 1; }
+  std::uint32_t UnitSamples() const { return codec_ == Codec::G722 || codec_ == Codec::Vox ? 2 : 1; }
+
+  void Decode(const std::uint8_t* codes, std::size_t units, std::int16_t* out) {
+    switch (codec_) {
+      case Codec::ALaw:
+        ALawExpandBlock(codes, units, out);
+        return;
+      case Codec::ULaw:
+        ULawExpandBlock(codes, units, out);
+        return;
+      case Codec::G722:
+        G722Decode(codes, units, out, g722_);
+        return;
+      case Codec::Vox:
+        VoxDecodeBlock(codes, units, out, vox_);
+        return;
+      default:  // 16-bit little-endian
+        for (std::size_t i = 0; i < units; ++i)
+          out[i] =
+              static_cast<std::int16_t>(static_cast<std::uint16_t>(codes[2 * i] | codes[2 * i + 1] << 8));
+    }
   }
-  for (std::size_t i = 0; i < samples; ++i)
-    out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(codes[2 * i] | codes[2 * i + 1] << 8));
+
+ private:
+  Codec codec_;
+  G722DecoderState g722_;
+  VoxState vox_;
+};
+
+bool Decodes(Codec codec) {
+  return codec == Codec::ALaw || codec == Codec::ULaw || codec == Codec::Pcm16 || codec == Codec::G722 ||
+         codec == Codec::Vox;
 }
 
 }  // namespace
 
 ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const FormatInfo& format,
                                  engine_io::Log& log, std::uint32_t& totalSeconds) {
-  if (format.codec != Codec::ALaw && format.codec != Codec::Pcm16) return convUnknownCodec;
+  if (!Decodes(format.codec)) return convUnknownCodec;
+  TelephoneDecoder decoder(format.codec);
   // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
   constexpr std::uint64_t kMaxSamples = (UINT32_MAX - (kWavHeaderSize - 8)) / 2;
   if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
   const std::int64_t size = engine_io::Tell(input);
   if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
-  const std::uint32_t perSample = BytesPerSample(format);
-  const std::uint64_t count = static_cast<std::uint64_t>(size) / perSample;
+  const std::uint64_t count = static_cast<std::uint64_t>(size) / decoder.UnitBytes() * decoder.UnitSamples();
   if (count > kMaxSamples) return convTooLarge;
   const auto total = static_cast<std::uint32_t>(count);
   totalSeconds = total / format.writtenRate;
@@ -41,16 +73,17 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
   PutWavHeader(writer, total, format.writtenRate);
   log.Opening();
   engine_io::Progress progress(log, total, total / 200 * 2);
-  constexpr std::size_t kBlockSamples = 16384;
+  constexpr std::size_t kBlockUnits = 16384;
   std::uint32_t remaining = total;
   while (remaining > 0) {
-    std::uint8_t codes[kBlockSamples * 2];
-    std::int16_t samples[kBlockSamples];
-    const std::size_t wanted = std::min<std::uint32_t>(remaining, kBlockSamples);
-    const std::size_t got = std::fread(codes, 1, wanted * perSample, input) / perSample;
-    Decode(format, codes, got, samples);
-    PutWavSamples(writer, samples, got);
-    remaining -= static_cast<std::uint32_t>(got);
+    std::uint8_t codes[kBlockUnits * 2];
+    std::int16_t samples[kBlockUnits * 2];
+    const std::size_t wanted = std::min<std::uint32_t>(remaining / decoder.UnitSamples(), kBlockUnits);
+    const std::size_t got = std::fread(codes, 1, wanted * decoder.UnitBytes(), input) / decoder.UnitBytes();
+    decoder.Decode(codes, got, samples);
+    const std::size_t made = got * decoder.UnitSamples();
+    PutWavSamples(writer, samples, made);
+    remaining -= static_cast<std::uint32_t>(made);
     progress.Reach(remaining);
     if (got < wanted) {
       writer.Finish();  // what was decoded before the read failed still reaches the file

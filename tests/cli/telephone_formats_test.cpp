@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "alaw.h"
+#include "g722.h"
 #include "run_msgwav.h"
 #include "scratch_dir.h"
+#include "ulaw.h"
+#include "vox.h"
 #include "wav_files.h"
 
 namespace {
@@ -55,30 +58,81 @@ std::string Pcm16(const std::vector<std::int16_t>& samples) {
 struct Telephone {
   const char* extension;
   std::uint32_t rate;
-  // The file the reference encoder makes of `samples`, and what its decoder gives back.
+  // The file the reference encoder makes of `samples`, and what its decoder makes of a file.
   std::string (*encode)(const std::vector<std::int16_t>& samples);
-  std::vector<std::int16_t> (*decode)(const std::vector<std::int16_t>& samples);
+  std::vector<std::int16_t> (*decode)(const std::string& file);
 };
 
-std::string ALaw(const std::vector<std::int16_t>& samples) {
+const std::uint8_t* Bytes(const std::string& file) {
+  return reinterpret_cast<const std::uint8_t*>(file.data());
+}
+
+template <std::uint8_t (*Compress)(std::int16_t)>
+std::string G711(const std::vector<std::int16_t>& samples) {
   std::string codes;
-  for (std::int16_t s : samples) codes += static_cast<char>(ALawCompressSample(s));
+  for (std::int16_t s : samples) codes += static_cast<char>(Compress(s));
   return codes;
 }
 
-std::vector<std::int16_t> ALawBack(const std::vector<std::int16_t>& samples) {
-  std::vector<std::int16_t> back;
-  for (std::int16_t s : samples) back.push_back(ALawExpandSample(ALawCompressSample(s)));
-  return back;
+std::uint8_t ALawCode(std::int16_t s) { return ALawCompressSample(s); }
+std::uint8_t ULawCode(std::int16_t s) { return ULawCompressSample(s); }
+
+std::vector<std::int16_t> ALawBack(const std::string& file) {
+  std::vector<std::int16_t> samples(file.size());
+  ALawExpandBlock(Bytes(file), file.size(), samples.data());
+  return samples;
 }
 
-std::vector<std::int16_t> Same(const std::vector<std::int16_t>& samples) { return samples; }
+std::vector<std::int16_t> ULawBack(const std::string& file) {
+  std::vector<std::int16_t> samples(file.size());
+  ULawExpandBlock(Bytes(file), file.size(), samples.data());
+  return samples;
+}
+
+std::vector<std::int16_t> Pcm16Back(const std::string& file) {
+  std::vector<std::int16_t> samples(file.size() / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(Bytes(file)[2 * i] | Bytes(file)[2 * i + 1] << 8);
+  return samples;
+}
+
+template <class Encoder>
+std::string Encoded(const std::vector<std::int16_t>& samples) {
+  std::string bytes(samples.size(), '\0');
+  Encoder encoder;
+  bytes.resize(encoder(samples.data(), static_cast<int>(samples.size()),
+                       reinterpret_cast<std::uint8_t*>(bytes.data())));
+  return bytes;
+}
+
+std::vector<std::int16_t> G722Back(const std::string& file) {
+  std::vector<std::int16_t> samples(2 * file.size());
+  G722DecoderState state;
+  G722Decode(Bytes(file), file.size(), samples.data(), state);
+  return samples;
+}
+
+std::vector<std::int16_t> VoxBack(const std::string& file) {
+  std::vector<std::int16_t> samples(2 * file.size());
+  VoxState state;
+  VoxDecodeBlock(Bytes(file), file.size(), samples.data(), state);
+  return samples;
+}
 
 const Telephone kTelephones[] = {
-    {"alaw", 8000, ALaw, ALawBack},  {"sln", 8000, Pcm16, Same},    {"sln12", 12000, Pcm16, Same},
-    {"sln16", 16000, Pcm16, Same},   {"sln24", 24000, Pcm16, Same}, {"sln32", 32000, Pcm16, Same},
-    {"sln44", 44100, Pcm16, Same},   {"sln48", 48000, Pcm16, Same}, {"sln96", 96000, Pcm16, Same},
-    {"sln192", 192000, Pcm16, Same},
+    {"alaw", 8000, G711<ALawCode>, ALawBack},
+    {"ulaw", 8000, G711<ULawCode>, ULawBack},
+    {"g722", 16000, Encoded<G722StreamEncoder>, G722Back},
+    {"vox", 8000, Encoded<VoxStreamEncoder>, VoxBack},
+    {"sln", 8000, Pcm16, Pcm16Back},
+    {"sln12", 12000, Pcm16, Pcm16Back},
+    {"sln16", 16000, Pcm16, Pcm16Back},
+    {"sln24", 24000, Pcm16, Pcm16Back},
+    {"sln32", 32000, Pcm16, Pcm16Back},
+    {"sln44", 44100, Pcm16, Pcm16Back},
+    {"sln48", 48000, Pcm16, Pcm16Back},
+    {"sln96", 96000, Pcm16, Pcm16Back},
+    {"sln192", 192000, Pcm16, Pcm16Back},
 };
 
 class TelephoneFormat : public testing::TestWithParam<Telephone> {};
@@ -93,13 +147,14 @@ TEST_P(TelephoneFormat, ARecordingAtItsRateEncodesExactlyAndReadsBack) {
   const std::string file = std::string("in.") + format.extension;
   RunResult made = RunMsgwav({"-q", "in.wav", file}, dir.path());
   ASSERT_EQ(made.status, 0) << made.err;
-  EXPECT_EQ(dir.Read(file), format.encode(samples));
+  const std::string expected = format.encode(samples);
+  EXPECT_EQ(dir.Read(file), expected);
 
   RunResult read = RunMsgwav({"-q", file, "back.wav"}, dir.path());
   ASSERT_EQ(read.status, 0) << read.err;
   const std::string back = dir.Read("back.wav");
   EXPECT_EQ(RateOf(back), format.rate);
-  EXPECT_EQ(SamplesOf(back), format.decode(samples));
+  EXPECT_EQ(SamplesOf(back), format.decode(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TelephoneFormat, testing::ValuesIn(kTelephones),
@@ -115,8 +170,13 @@ TEST(TelephoneFormats, OtherRatesAreConvertedToTheFormatsOwn) {
   RunResult run = RunMsgwav({"-q", "--to", "sln16", "memo.wav"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(dir.Read("memo.sln16").size(), 2u * 16000);
-  ASSERT_EQ(RunMsgwav({"-q", "memo.wav", "memo.al"}, dir.path()).status, 0);
-  EXPECT_EQ(dir.Read("memo.al").size(), 8000u);
+  // Every name of a format's files; G.722 takes a byte a pair of 16 kHz samples.
+  for (const char* name : {"memo.al", "memo.ul", "memo.mu", "memo.vox"}) {
+    ASSERT_EQ(RunMsgwav({"-q", "memo.wav", name}, dir.path()).status, 0) << name;
+    EXPECT_EQ(dir.Read(name).size(), std::string(name) == "memo.vox" ? 4000u : 8000u) << name;
+  }
+  ASSERT_EQ(RunMsgwav({"-q", "memo.wav", "memo.g722"}, dir.path()).status, 0);
+  EXPECT_EQ(dir.Read("memo.g722").size(), 8000u);
 }
 
 }  // namespace
