@@ -113,7 +113,8 @@ Kind InputKind(const Request& r, const std::string& input) {
   std::optional<Kind> named = KindNamed(extension);
   if (named && named->Standard()) return *named;
   if (!ReadsOtherFormats(r)) Refuse(r, Sentence::CannotTellInputKind, {input});
-  if (named && named->format->telephone) return *named;  // headerless: only its name tells
+  // Headerless, only its name tells; a WAV file's content does.
+  if (named && named->format->telephone && named->format->container != Container::Wav) return *named;
   return {&Info(Format::Wav), extension};
 }
 
@@ -183,12 +184,15 @@ std::vector<std::string> KindsFor(bool outputs, bool strict) {
   std::vector<std::string> kinds;
   for (const FormatInfo& format : kFormats) {
     const bool offered = format.format == Format::Wav || (outputs && kHasMedia && !strict);
-    if (!format.deviceMessage && offered) kinds.emplace_back(format.extension);
+    if (IsRecording(format) && offered) kinds.emplace_back(format.extension);
   }
   for (const FormatInfo& format : kFormats)
     if (format.deviceMessage) kinds.emplace_back(format.extension);
-  for (const FormatInfo& format : kFormats)
-    if (format.telephone && kHasMedia && !strict) kinds.emplace_back(format.extension);
+  // A telephone system's WAV file is read as the recording it is.
+  for (const FormatInfo& format : kFormats) {
+    const bool read = format.container != Container::Wav;
+    if (format.telephone && (outputs || read) && kHasMedia && !strict) kinds.emplace_back(format.KindName());
+  }
   return kinds;
 }
 
@@ -204,7 +208,7 @@ std::optional<Kind> CheckedKind(const Request& r, const char* option, const std:
     if (outputs && r.settings.strict && FormatWithExtension(name)) Refuse(r, Sentence::StrictWritesStandard);
     Refuse(r, Sentence::UnknownKind, {option, given, list});
   }
-  return KindNamed(name);
+  return Kind{FormatNamed(name), name};
 }
 
 unsigned CheckedJobs(const Request& r, const std::string& given) {

@@ -15,11 +15,15 @@ class EncodingSink {
 
   void operator()(const std::int16_t* samples, int count) {
     std::uint8_t codes[kBlockFrames * kMostBytesPerSample];
-    writer_.PutBytes(codes, encode_(samples, count, codes));
+    const std::size_t made = encode_(samples, count, codes);
+    writer_.PutBytes(codes, made);
+    bytes_ += made;
   }
   bool Failed() const { return writer_.Failed(); }
+  std::uint64_t Bytes() const { return bytes_; }
 
  private:
   Encoder encode_;
   engine_io::BlockWriter& writer_;
+  std::uint64_t bytes_ = 0;
 };

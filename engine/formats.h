@@ -30,6 +30,10 @@ enum class Format : std::uint8_t {
   ULaw,
   G722,
   Vox,
+  WavULaw,
+  WavALaw,
+  WavPcm,
+  Wav16,
 };
 
 enum class Codec : std::uint8_t {
@@ -63,6 +67,10 @@ struct FormatInfo {
   // written by the engine's codecs, reached from other rates through libsoxr.
   bool telephone = false;
   std::string_view aliases = {};  // other extensions of its files, each after a blank
+  // What --to and --from call it, where its extension names another row.
+  std::string_view kind = {};
+
+  constexpr std::string_view KindName() const { return kind.empty() ? extension : kind; }
 };
 
 // A recording is any row that is neither a device's nor a telephone system's file.
@@ -95,6 +103,11 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::ULaw, "ulaw", "µ-law", Codec::ULaw, Container::Headerless, 8000, false, {}, 0, true, true, " ul mu"},
     {Format::G722, "g722", "G.722", Codec::G722, Container::Headerless, 16000, false, {}, 0, true, true},
     {Format::Vox, "vox", "VOX", Codec::Vox, Container::Headerless, 8000, false, {}, 0, true, true},
+    // WAV files as telephone systems take them; read, they are recordings.
+    {Format::WavULaw, "wav", "µ-law WAV", Codec::ULaw, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-ulaw"},
+    {Format::WavALaw, "wav", "A-law WAV", Codec::ALaw, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-alaw"},
+    {Format::WavPcm, "wav", "WAV", Codec::Pcm16, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-pcm"},
+    {Format::Wav16, "wav16", "WAV16", Codec::Pcm16, Container::Wav, 16000, false, {}, 0, true, true},
 };
 // clang-format on
 
@@ -121,6 +134,13 @@ constexpr const FormatInfo* FormatWithExtension(std::string_view extension) {
   for (const FormatInfo& info : kFormats)
     if (HasExtension(info, extension)) return &info;
   return nullptr;
+}
+
+// The format --to or --from names, in lower case; null for none.
+constexpr const FormatInfo* FormatNamed(std::string_view name) {
+  for (const FormatInfo& info : kFormats)
+    if (!info.kind.empty() && info.kind == name) return &info;
+  return FormatWithExtension(name);
 }
 
 // The table is indexed by Format.

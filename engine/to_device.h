@@ -21,6 +21,7 @@
 #include "progress.h"
 #include "resample.h"
 #include "stream_io.h"
+#include "wav_writer.h"
 
 namespace to_device_detail {
 
@@ -88,14 +89,28 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
   }
 
   engine_io::BlockWriter writer(output);
+  const bool wav = format.container == Container::Wav;
+  std::uint8_t header[kMostWavHeaderSize];
+  // Its sizes are known at the end; a pipe keeps the largest, as streamed WAV does.
+  if (wav) writer.PutBytes(header, MakeWavHeader(header, format.codec, format.writtenRate, UINT32_MAX));
   engine_io::FrameProgress progress(log, in.FrameCount());
+  std::uint64_t bytes = 0;
   ConvResult result = WithEncoder(format, [&](auto encoder) {
     EncodingSink sink(encoder, writer);
     const std::uint32_t rate = format.writtenRate;
-    return chain.gain == GainStage::Normalize ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain})
-                                              : Pass(in, chain, rate, hq, progress, sink, Truncate{});
+    const ConvResult r = chain.gain == GainStage::Normalize
+                             ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain})
+                             : Pass(in, chain, rate, hq, progress, sink, Truncate{});
+    bytes = sink.Bytes();
+    return r;
   });
   if (!writer.Finish()) result = convWriteError;
+  if (result == convOk && wav && bytes > UINT32_MAX - kMostWavHeaderSize) result = convTooLarge;
+  if (result == convOk && wav && engine_io::Seek(output, 0, SEEK_SET)) {
+    const std::uint32_t size =
+        MakeWavHeader(header, format.codec, format.writtenRate, static_cast<std::uint32_t>(bytes));
+    if (std::fwrite(header, 1, size, output) != size || std::fflush(output) != 0) result = convWriteError;
+  }
   if (result != convOk) return result;
   log.Closing(in.TotalSeconds());
   return convOk;

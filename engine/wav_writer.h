@@ -1,33 +1,63 @@
-// A 16-bit mono PCM WAV file's header and samples, as msgwav writes them.
+// The header and samples of the mono WAV files msgwav writes: 16-bit PCM, or
+// 8-bit G.711 with the fact chunk that non-PCM WAV needs.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "formats.h"
 #include "stream_io.h"
 
-inline constexpr std::uint32_t kWavHeaderSize = 44;
+inline constexpr std::uint32_t kWavHeaderSize = 44;  // of 16-bit PCM
+inline constexpr std::uint32_t kMostWavHeaderSize = 58;
 
-// The header of `samples` samples at `rate` Hz.
+// The header of `dataBytes` bytes of `codec` (Pcm16, ALaw or ULaw) at `rate`
+// Hz, written at `out`; its size.
+inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t rate, std::uint32_t dataBytes) {
+  const bool pcm = codec == Codec::Pcm16;
+  const std::uint16_t bytesPerSample = pcm ? 2 : 1;
+  const std::uint32_t fmtSize = pcm ? 16 : 18;  // WAVEFORMATEX, with no extra bytes, beyond PCM
+  const std::uint32_t size = pcm ? kWavHeaderSize : kMostWavHeaderSize;
+  std::uint32_t at = 0;
+  auto id = [&](const char* name) {
+    std::memcpy(out + at, name, 4);
+    at += 4;
+  };
+  auto u32 = [&](std::uint32_t v) {
+    engine_io::StoreU32(out + at, v);
+    at += 4;
+  };
+  auto u16 = [&](std::uint16_t v) {
+    engine_io::StoreU16(out + at, v);
+    at += 2;
+  };
+  id("RIFF");
+  u32(dataBytes > UINT32_MAX - (size - 8) ? UINT32_MAX : dataBytes + size - 8);
+  id("WAVE");
+  id("fmt ");
+  u32(fmtSize);
+  u16(pcm ? 1 : codec == Codec::ALaw ? 6 : 7);
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * bytesPerSample);
+  u16(bytesPerSample);
+  u16(static_cast<std::uint16_t>(8 * bytesPerSample));
+  if (!pcm) {
+    u16(0);
+    id("fact");
+    u32(4);
+    u32(dataBytes);  // one sample a byte
+  }
+  id("data");
+  u32(dataBytes);
+  return at;
+}
+
+// The header of `samples` 16-bit samples at `rate` Hz.
 inline void PutWavHeader(engine_io::BlockWriter& writer, std::uint32_t samples, std::uint32_t rate) {
-  const std::uint32_t dataSize = 2 * samples;
   std::uint8_t header[kWavHeaderSize];
-  auto put = [&header](std::size_t at, const char* id) { std::memcpy(header + at, id, 4); };
-  put(0, "RIFF");
-  engine_io::StoreU32(header + 4, dataSize + kWavHeaderSize - 8);
-  put(8, "WAVE");
-  put(12, "fmt ");
-  engine_io::StoreU32(header + 16, 16);
-  engine_io::StoreU16(header + 20, 1);  // PCM
-  engine_io::StoreU16(header + 22, 1);  // mono
-  engine_io::StoreU32(header + 24, rate);
-  engine_io::StoreU32(header + 28, rate * 2);
-  engine_io::StoreU16(header + 32, 2);
-  engine_io::StoreU16(header + 34, 16);
-  put(36, "data");
-  engine_io::StoreU32(header + 40, dataSize);
-  writer.PutBytes(header, sizeof header);
+  writer.PutBytes(header, MakeWavHeader(header, Codec::Pcm16, rate, 2 * samples));
 }
 
 // WAV samples are little-endian whatever the machine.

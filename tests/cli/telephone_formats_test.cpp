@@ -160,6 +160,61 @@ TEST_P(TelephoneFormat, ARecordingAtItsRateEncodesExactlyAndReadsBack) {
 INSTANTIATE_TEST_SUITE_P(Formats, TelephoneFormat, testing::ValuesIn(kTelephones),
                          [](const testing::TestParamInfo<Telephone>& info) { return info.param.extension; });
 
+// A chunk of a RIFF file: its body, empty where there is none.
+std::string Chunk(const std::string& riff, const std::string& id) {
+  for (std::size_t at = 12; at + 8 <= riff.size();) {
+    const std::uint32_t size = static_cast<unsigned char>(riff[at + 4]) |
+                               static_cast<unsigned char>(riff[at + 5]) << 8 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(riff[at + 6])) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(riff[at + 7])) << 24;
+    if (riff.compare(at, 4, id) == 0) return riff.substr(at + 8, size);
+    at += 8 + size + (size & 1);
+  }
+  return {};
+}
+
+std::uint32_t U32(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// The WAV files that telephone systems take: the codes inside are the
+// codec's own, and non-PCM files say how many samples they hold.
+TEST(TelephoneFormats, TheirWavFilesHoldTheCodecsCodesWithTheChunksTheyNeed) {
+  struct Case {
+    const char* kind;
+    const char* output;
+    std::uint32_t rate;
+    std::uint16_t tag;
+    std::string (*encode)(const std::vector<std::int16_t>& samples);
+  };
+  const Case cases[] = {
+      {"wav-ulaw", "out/in.wav", 8000, 7, G711<ULawCode>},
+      {"wav-alaw", "out/in.wav", 8000, 6, G711<ALawCode>},
+      {"wav-pcm", "out/in.wav", 8000, 1, Pcm16},
+      {"wav16", "out/in.wav16", 16000, 1, Pcm16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::vector<std::int16_t> samples = Speech(c.rate / 4 + 3);
+    ScratchDir dir;
+    dir.Write("in.wav", WavFile(1, c.rate, samples));
+    RunResult run = RunMsgwav({"-q", "--to", c.kind, "-d", "out", "in.wav"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string wav = dir.Read(c.output);
+    const std::string fmt = Chunk(wav, "fmt ");
+    ASSERT_GE(fmt.size(), 16u);
+    EXPECT_EQ(static_cast<unsigned char>(fmt[0]) | static_cast<unsigned char>(fmt[1]) << 8, c.tag);
+    EXPECT_EQ(U32(fmt, 4), c.rate);
+    EXPECT_EQ(U32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(Chunk(wav, "data"), c.encode(samples));
+    if (c.tag != 1) {
+      EXPECT_EQ(U32(Chunk(wav, "fact"), 0), samples.size());
+    }
+  }
+}
+
 // Another rate goes through the high-quality converter: a second of stereo
 // at 44.1 kHz lasts a second at the format's rate.
 TEST(TelephoneFormats, OtherRatesAreConvertedToTheFormatsOwn) {
