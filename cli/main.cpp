@@ -36,9 +36,11 @@ int Run(const std::vector<std::string>& args) {
   if (!parsed.options) return parsed.exitStatus;
   const Options& options = *parsed.options;
 
-  if (std::string why; !options.directory.empty() && !MakeDirectory(options.directory, why)) {
-    WriteText(stderr, "msgwav: " + Say(language, Sentence::CannotMakeDirectory, {options.directory, why}) + "\n");
-    return 1;
+  for (const std::string& directory : options.directories) {
+    if (std::string why; !MakeDirectory(directory, why)) {
+      WriteText(stderr, "msgwav: " + Say(language, Sentence::CannotMakeDirectory, {directory, why}) + "\n");
+      return 1;
+    }
   }
   InstallTempFileCleanup();
   bool single = options.jobs.size() == 1;
@@ -54,7 +56,9 @@ int Run(const std::vector<std::string>& args) {
       WriteText(stderr, "msgwav: " + outcome.error + "\n");
     }
     if (!single && !options.quiet) {
-      WriteText(stdout, Say(language, outcome.ok ? Sentence::BatchOk : Sentence::BatchFailed, {job.input, job.output}) + "\n");
+      WriteText(stdout, Say(language, outcome.ok ? Sentence::BatchOk : Sentence::BatchFailed,
+                            {job.input, job.output}) +
+                            "\n");
     }
   });
   return allConverted ? 0 : 1;

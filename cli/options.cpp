@@ -91,6 +91,7 @@ struct Request {
   std::string directory;
   std::optional<Kind> to;
   std::optional<Kind> from;
+  const Preset* preset = nullptr;
   Settings settings;
   Language language = Language::English;
 };
@@ -152,8 +153,39 @@ std::string InDirectory(const std::string& directory, const std::string& path) {
   return joined + ExtractFileName(path, kPathStyle);
 }
 
-std::vector<Job> PlanJobs(const Request& r) {
+// Each input's files for the telephone system: beside it or in -d DIR, and
+// in a folder a rate where the system looks for them so.
+std::vector<Job> PlanPresetJobs(const Request& r, std::vector<std::string>& directories) {
+  const Preset& preset = *r.preset;
+  std::vector<Job> jobs;
+  for (const std::string& input : r.files) {
+    for (int i = 0; i < preset.formatCount; ++i) {
+      const FormatInfo& format = Info(preset.formats[i]);
+      Job job = MakeJob(r, input, InputKind(r, input), Kind{&format, std::string(format.KindName())}, {});
+      std::string directory = r.directory;
+      if (preset.perRateFolders) {
+        const std::string base = directory.empty() ? ExtractFilePath(input, kPathStyle) : directory;
+        directory = InDirectory(base, std::to_string(format.writtenRate));
+        if (base.empty()) directory = std::to_string(format.writtenRate);
+        if (std::find(directories.begin(), directories.end(), directory) == directories.end())
+          directories.push_back(directory);
+      }
+      job.output = InDirectory(directory, job.output);
+      job.preset = &preset;
+      jobs.push_back(std::move(job));
+    }
+  }
+  return jobs;
+}
+
+std::vector<Job> PlanJobs(const Request& r, std::vector<std::string>& directories) {
   const auto& files = r.files;
+  if (!r.directory.empty()) directories.push_back(r.directory);
+  if (r.preset) {
+    if (r.hasOutput || r.to || r.from) Refuse(r, Sentence::ForAlone);
+    if (files.empty()) Refuse(r, Sentence::NoInput);
+    return PlanPresetJobs(r, directories);
+  }
   if (r.hasOutput) {
     if (!r.directory.empty()) Refuse(r, Sentence::DirectoryWithOutput);
     if (files.size() != 1) Refuse(r, Sentence::OutputTakesOneInput);
@@ -219,6 +251,31 @@ unsigned CheckedJobs(const Request& r, const std::string& given) {
 }
 
 // --help, laid out for an 80-column console in the user's language.
+// The systems --for knows: what each gets, within which limits, after whose word.
+std::string PresetList(Language language) {
+  std::string list = Say(language, Sentence::PresetListHeading) + "\n";
+  for (const Preset& preset : kPresets) {
+    constexpr std::size_t kColumn = 18;
+    std::string line = "  " + std::string(preset.name);
+    line += std::string(CharCount(line) < kColumn ? kColumn - CharCount(line) : 1, ' ');
+    std::string what = std::string(preset.system) + ":";
+    for (int i = 0; i < preset.formatCount; ++i) {
+      const FormatInfo& format = Info(preset.formats[i]);
+      what += std::string(i ? ", " : " ") + std::string(format.name) + " ." + std::string(format.extension) +
+              " " + Seconds(format.writtenRate / 1000.0) + " kHz";
+      if (preset.perRateFolders) what += " (" + std::to_string(format.writtenRate) + "/)";
+    }
+    if (preset.maxBytes)
+      what += "; " +
+              Say(language, Sentence::PresetUpToBytes, {Seconds(static_cast<double>(preset.maxBytes) / 1e6)});
+    if (preset.maxSeconds)
+      what += "; " + Say(language, Sentence::PresetUpToSeconds, {std::to_string(preset.maxSeconds)});
+    list += line + Wrap(what, kConsoleWidth, kColumn) + "\n";
+    list += std::string(kColumn, ' ') + Wrap(std::string(preset.source), kConsoleWidth, kColumn) + "\n";
+  }
+  return list;
+}
+
 std::string HelpText(Language language) {
   auto say = [language](Sentence sentence) { return Say(language, sentence); };
   auto paragraph = [](const std::string& text) { return Wrap(text, kConsoleWidth) + "\n"; };
@@ -241,6 +298,7 @@ std::string HelpText(Language language) {
       {"--version", Sentence::HelpVersion},
       {"--to " + kind, kHasMedia ? Sentence::HelpTo : Sentence::HelpToStandard},
       {"--from " + kind, kHasMedia ? Sentence::HelpFrom : Sentence::HelpFromStandard},
+      {"--for " + say(Sentence::HelpSystemName), Sentence::HelpFor},
       {"-o, --output " + say(Sentence::HelpOutputName), Sentence::HelpOutput},
       {"-d, --dir " + say(Sentence::HelpDirectoryName), Sentence::HelpDirectory},
       {"-j, --jobs N", Sentence::HelpJobs},
@@ -301,12 +359,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
   request.language = language;
   Options options;
   bool help = false, version = false;
-  std::string to, from, jobs;
+  std::string to, from, jobs, system;
   app.add_option("FILE", request.files);
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
   app.add_option("--to", to);
   app.add_option("--from", from);
+  app.add_option("--for", system);
   app.add_option("-o,--output", request.output);
   app.add_option("-d,--dir", request.directory);
   app.add_option("-j,--jobs", jobs);
@@ -331,6 +390,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
     out << "msgwav " MSGWAV_VERSION "\n";
     return {std::nullopt, 0};
   }
+  if (Lower(system) == "list") {
+    out << PresetList(language);
+    return {std::nullopt, 0};
+  }
   try {
     const Settings& settings = request.settings;
     if (settings.strict && (settings.hq || settings.normalize)) Refuse(request, Sentence::StrictAlone);
@@ -341,8 +404,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
         jobs.empty() ? std::max(1u, std::thread::hardware_concurrency()) : CheckedJobs(request, jobs);
     request.hasOutput = app.count("--output") > 0;
     request.files = ExpandWildcards(request.files);
-    options.jobs = PlanJobs(request);
-    options.directory = request.directory;
+    if (!system.empty()) {
+      request.preset = PresetNamed(Lower(system));
+      if (!request.preset) {
+        std::string known;
+        for (const Preset& preset : kPresets) known += (known.empty() ? "" : ", ") + std::string(preset.name);
+        Refuse(request, Sentence::UnknownSystem, {system, known});
+      }
+    }
+    options.jobs = PlanJobs(request, options.directories);
   } catch (const UsageError& e) {
     err << UsageText(e.text(), language);
     return {std::nullopt, kUsageErrorStatus};

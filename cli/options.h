@@ -8,6 +8,7 @@
 
 #include "conversion.h"
 #include "paths.h"
+#include "presets.h"
 #include "sentences.h"
 
 // How msgwav splits the paths it is given, and what it puts between a
@@ -28,14 +29,15 @@ struct Job {
   std::string input;
   std::string output;
   Conversion conversion;
+  const Preset* preset = nullptr;  // the telephone system whose limits the output must keep
 
   bool operator==(const Job&) const = default;
 };
 
 struct Options {
   std::vector<Job> jobs;
-  std::string directory;  // where the outputs go, to be made before they are written
-  bool force = false;     // replace existing outputs
+  std::vector<std::string> directories;  // where the outputs go, to be made before they are written
+  bool force = false;                    // replace existing outputs
   bool quiet = false;
   unsigned parallel = 1;
 };

@@ -112,6 +112,14 @@ constexpr Entry kTable[] = {
      "this msgwav is built without FFmpeg and libsoxr, so it has no --hq"},
     {Sentence::StrictWritesStandard, "--strict записывает только wav, tr и mb", "--strict writes only wav, tr and mb"},
     {Sentence::UnknownKind, "{0}: типа {1} msgwav не знает; он знает {2}", "{0}: msgwav knows no kind {1}; it knows {2}"},
+    {Sentence::UnknownSystem, "--for: системы {0} msgwav не знает; он знает {1} (--for list — таблица)",
+     "--for: msgwav knows no system {0}; it knows {1} (--for list shows the table)"},
+    {Sentence::ForAlone, "--for сам выбирает типы файлов: без --to, --from и -o",
+     "--for chooses the kinds itself: give it without --to, --from and -o"},
+    {Sentence::SystemTakesBytes, "{0}: {1} принимает файлы до {2} МБ, а этот — {3} МБ; не записан",
+     "{0}: {1} takes files of up to {2} MB, and this one is {3} MB; not written"},
+    {Sentence::SystemTakesSeconds, "{0}: {1} принимает записи до {2} с, а эта длится {3} с; не записана",
+     "{0}: {1} takes recordings of up to {2} s, and this one lasts {3} s; not written"},
     {Sentence::JobsNumber, "-j: N должно быть целым числом от 1, а не {0}",
      "-j: N must be a whole number from 1 up, not {0}"},
     {Sentence::UnknownArgument, "msgwav не знает {0}", "msgwav does not know {0}"},
@@ -196,6 +204,15 @@ constexpr Entry kTable[] = {
      "читается дважды). Байты тогда отличаются от байтов msgwav-gui",
      "Towards a device, raise or lower the level so that the loudest moment is at -1 dBFS (the input is "
      "read twice). The bytes then differ from msgwav-gui's"},
+    {Sentence::HelpFor,
+     "Файлы, которые берет телефонная система, рядом с каждым ВХОДОМ или в КАТАЛОГЕ; --for list — "
+     "системы, их форматы и пределы",
+     "The files a telephone system takes, beside each INPUT or in DIR; --for list shows the systems, their "
+     "formats and limits"},
+    {Sentence::HelpSystemName, "СИСТЕМА", "SYSTEM"},
+    {Sentence::PresetListHeading, "Телефонные системы (--for СИСТЕМА):", "Telephone systems (--for SYSTEM):"},
+    {Sentence::PresetUpToBytes, "до {0} МБ", "up to {0} MB"},
+    {Sentence::PresetUpToSeconds, "до {0} с", "up to {0} s"},
     {Sentence::HelpExamplesHeading, "Примеры:", "Examples:"},
     {Sentence::HelpExamples,
      "msgwav greeting.wav greeting.tr\tWAV в TR62XX\n"

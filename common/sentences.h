@@ -92,7 +92,11 @@ enum class Sentence : std::uint8_t {
   StrictAlone,
   NoHq,
   StrictWritesStandard,
-  UnknownKind,            // {0}: the option, {1}: the kind given, {2}: the kinds known
+  UnknownKind,    // {0}: the option, {1}: the kind given, {2}: the kinds known
+  UnknownSystem,  // {0}: the system given, {1}: the systems known
+  ForAlone,
+  SystemTakesBytes,       // {0}: the output, {1}: the system, {2}, {3}: its limit and the output's megabytes
+  SystemTakesSeconds,     // {0}: the output, {1}: the system, {2}, {3}: its limit and the output's seconds
   JobsNumber,             // {0}: what was given
   UnknownArgument,        // {0}: the arguments
   NeedsValue,             // {0}: the option
@@ -123,6 +127,11 @@ enum class Sentence : std::uint8_t {
   HelpStrict,
   HelpHq,
   HelpNormalize,
+  HelpFor,
+  HelpSystemName,
+  PresetListHeading,
+  PresetUpToBytes,    // {0}: megabytes
+  PresetUpToSeconds,  // {0}: seconds
   HelpExamplesHeading,
   HelpExamples,  // "command\twhat it does", one a line
   HelpOtherExamples,

@@ -34,6 +34,9 @@ enum class Format : std::uint8_t {
   WavALaw,
   WavPcm,
   Wav16,
+  WavPcm16,
+  WavPcm32,
+  WavPcm48,
 };
 
 enum class Codec : std::uint8_t {
@@ -108,6 +111,9 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::WavALaw, "wav", "A-law WAV", Codec::ALaw, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-alaw"},
     {Format::WavPcm, "wav", "WAV", Codec::Pcm16, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-pcm"},
     {Format::Wav16, "wav16", "WAV16", Codec::Pcm16, Container::Wav, 16000, false, {}, 0, true, true},
+    {Format::WavPcm16, "wav", "WAV", Codec::Pcm16, Container::Wav, 16000, false, {}, 0, true, true, {}, "wav-pcm16"},
+    {Format::WavPcm32, "wav", "WAV", Codec::Pcm16, Container::Wav, 32000, false, {}, 0, true, true, {}, "wav-pcm32"},
+    {Format::WavPcm48, "wav", "WAV", Codec::Pcm16, Container::Wav, 48000, false, {}, 0, true, true, {}, "wav-pcm48"},
 };
 // clang-format on
 
@@ -134,6 +140,19 @@ constexpr const FormatInfo* FormatWithExtension(std::string_view extension) {
   for (const FormatInfo& info : kFormats)
     if (HasExtension(info, extension)) return &info;
   return nullptr;
+}
+
+// The bytes a second of a telephone system's file takes, its header aside.
+constexpr std::uint32_t BytesPerSecond(const FormatInfo& format) {
+  switch (format.codec) {
+    case Codec::Pcm16:
+      return 2 * format.writtenRate;
+    case Codec::G722:
+    case Codec::Vox:
+      return format.writtenRate / 2;
+    default:
+      return format.writtenRate;
+  }
 }
 
 // The format --to or --from names, in lower case; null for none.

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "alaw.h"
+#include "formats.h"
 #include "g722.h"
+#include "presets.h"
 #include "run_msgwav.h"
 #include "scratch_dir.h"
 #include "ulaw.h"
@@ -232,6 +234,47 @@ TEST(TelephoneFormats, OtherRatesAreConvertedToTheFormatsOwn) {
   }
   ASSERT_EQ(RunMsgwav({"-q", "memo.wav", "memo.g722"}, dir.path()).status, 0);
   EXPECT_EQ(dir.Read("memo.g722").size(), 8000u);
+}
+
+// A system's files, named like --to's, each in the format its table row
+// promises; a recording beyond its limits leaves nothing behind.
+TEST(TelephoneFormats, EachSystemGetsTheFilesItTakesWithinItsLimits) {
+  ScratchDir dir;
+  dir.Write("greeting.wav", WavFile(1, 8000, Speech(8000)));
+  for (const Preset& preset : kPresets) {
+    SCOPED_TRACE(std::string(preset.name));
+    const std::string out = "for-" + std::string(preset.name);
+    RunResult run =
+        RunMsgwav({"-q", "--for", std::string(preset.name), "-d", out, "greeting.wav"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (int i = 0; i < preset.formatCount; ++i) {
+      const FormatInfo& format = Info(preset.formats[i]);
+      std::string name = out + "/";
+      if (preset.perRateFolders) name += std::to_string(format.writtenRate) + "/";
+      name += "greeting." + std::string(format.extension);
+      const std::string file = dir.Read(name);
+      SCOPED_TRACE(name);
+      if (format.container == Container::Wav) {
+        EXPECT_EQ(U32(Chunk(file, "fmt "), 4), format.writtenRate);
+        EXPECT_EQ(Chunk(file, "data").size(), BytesPerSecond(format));  // a second
+      } else {
+        EXPECT_EQ(file.size(), BytesPerSecond(format));
+      }
+    }
+  }
+
+  dir.Write("long.wav", WavFile(1, 8000, std::vector<std::int16_t>(8000 * 91, 300)));
+  RunResult refused = RunMsgwav({"-q", "--for", "ip-office", "-d", "ipo", "long.wav"}, dir.path());
+  EXPECT_EQ(refused.status, 1);
+#ifdef _WIN32
+  const std::string output = "ipo\\long.wav";
+#else
+  const std::string output = "ipo/long.wav";
+#endif
+  EXPECT_EQ(refused.err,
+            "msgwav: " + output +
+                ": Avaya IP Office takes recordings of up to 90 s, and this one lasts 91.0 s; not written\n");
+  EXPECT_TRUE(dir.List("ipo").empty());
 }
 
 }  // namespace
