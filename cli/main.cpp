@@ -1,6 +1,7 @@
 // msgwav: converts voice message files from the command line.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "console.h"
 #include "convert_job.h"
 #include "options.h"
+#include "progress_relay.h"
 #include "temp_files.h"
 #include "utf8_files.h"
 
@@ -47,12 +49,16 @@ int Run(const std::vector<std::string>& args) {
   // One file shows the engine's own progress; several show one line each.
   // Where the output itself goes to standard output, the lines go to standard error.
   std::FILE* progress = single && options.jobs[0].output == kStandardStream ? stderr : stdout;
-  std::FILE* log = single && !options.quiet ? progress : nullptr;
+  std::optional<ProgressRelay> relay;
+  if (single && !options.quiet) relay.emplace(progress);
+  std::FILE* log = relay ? relay->stream() : nullptr;
   bool allConverted = true;
   RunJobs(options, language, log, [&](std::size_t i, const JobOutcome& outcome) {
     const Job& job = options.jobs[i];
     if (!outcome.ok) {
       allConverted = false;
+      // A failure leaves the progress line open: the error goes on a line of its own.
+      if (relay) relay->Close();
       WriteText(stderr, "msgwav: " + outcome.error + "\n");
     }
     if (!single && !options.quiet) {

@@ -44,15 +44,15 @@ constexpr Entry kTable[] = {
 
     {Sentence::EmptyFile, "файл пуст", "the file is empty"},
     {Sentence::NotMedia, "это не звуковой файл, который может прочитать FFmpeg", "not an audio file FFmpeg can read"},
-    {Sentence::DamagedHeader, "он похож на {0}, но его заголовок не читается: {1}",
-     "it looks like {0}, but its header cannot be read: {1}"},
+    {Sentence::DamagedHeader, "он похож на {0}, но его заголовок не читается",
+     "it looks like {0}, but its header cannot be read"},
     {Sentence::NoAudioStream, "в нем нет звуковой дорожки", "holds no audio stream"},
     {Sentence::UnknownAudioCodec, "его звук сжат кодеком, которого FFmpeg не знает",
      "its audio is in a codec FFmpeg does not know"},
     {Sentence::NoDecoder, "его звук в формате {0}, который этот FFmpeg не декодирует",
      "its audio is {0}, which this FFmpeg cannot decode"},
-    {Sentence::DecoderRefused, "декодер {0} не принимает его звуковую дорожку: {1}",
-     "the {0} decoder refuses its audio stream: {1}"},
+    {Sentence::DecoderRefused, "декодер {0} не принимает его звуковую дорожку",
+     "the {0} decoder refuses its audio stream"},
     {Sentence::NoSound, "в его звуковой дорожке {0} нет звука", "its {0} audio stream holds no sound"},
     {Sentence::ChannelCount, "в его звуке {0} каналов, а msgwav читает от 1 до {1}",
      "its audio has {0} channels, and msgwav reads 1 to {1}"},
@@ -63,21 +63,21 @@ constexpr Entry kTable[] = {
     {Sentence::SampleLayout, "декодер выдает его отсчеты как {0}, а msgwav их так не читает",
      "the decoder gives its samples as {0}, which msgwav does not read"},
     {Sentence::TooLong, "он слишком длинный: больше 4294967295 кадров", "it is too long: more than 4294967295 frames"},
-    {Sentence::DamagedData, "данные {0} повреждены на {1} с: {2}", "the {0} data is damaged at {1} s: {2}"},
+    {Sentence::DamagedData, "данные {0} повреждены на {1} с", "the {0} data is damaged at {1} s"},
     {Sentence::CutShort, "данные {0} кончаются на {1} с, раньше {2} с, указанных в заголовке: файл обрезан",
      "the {0} data ends at {1} s, before the {2} s its header states: the file is cut short"},
-    {Sentence::ReadFailed, "ошибка чтения: {0}", "reading it failed: {0}"},
-    {Sentence::SettingUpOutputFailed, "не удается подготовить вывод: {1}", "setting up the output failed: {1}"},
-    {Sentence::SettingUpContainerFailed, "не удается подготовить контейнер: {1}", "setting up the container failed: {1}"},
-    {Sentence::FindingEncoderFailed, "не найден кодер {0}: {1}", "finding the encoder {0} failed: {1}"},
-    {Sentence::SettingUpEncoderFailed, "не удается подготовить кодер {0}: {1}", "setting up the encoder {0} failed: {1}"},
-    {Sentence::OpeningEncoderFailed, "не удается открыть кодер {0}: {1}", "opening the encoder {0} failed: {1}"},
-    {Sentence::WritingHeaderFailed, "не удается записать заголовок: {1}", "writing the header failed: {1}"},
-    {Sentence::EncodingFailed, "ошибка кодирования: {1}", "encoding failed: {1}"},
-    {Sentence::WritingFailed, "ошибка записи: {1}", "writing failed: {1}"},
-    {Sentence::CompletingFileFailed, "не удается завершить файл: {1}", "completing the file failed: {1}"},
-    {Sentence::HqFailed, "ошибка высококачественного преобразователя частоты: {0}",
-     "the high-quality rate converter failed: {0}"},
+    {Sentence::ReadFailed, "ошибка чтения", "reading it failed"},
+    {Sentence::SettingUpOutputFailed, "не удается подготовить вывод", "setting up the output failed"},
+    {Sentence::SettingUpContainerFailed, "не удается подготовить контейнер", "setting up the container failed"},
+    {Sentence::FindingEncoderFailed, "не найден кодер {0}", "finding the encoder {0} failed"},
+    {Sentence::SettingUpEncoderFailed, "не удается подготовить кодер {0}", "setting up the encoder {0} failed"},
+    {Sentence::OpeningEncoderFailed, "не удается открыть кодер {0}", "opening the encoder {0} failed"},
+    {Sentence::WritingHeaderFailed, "не удается записать заголовок", "writing the header failed"},
+    {Sentence::EncodingFailed, "ошибка кодирования", "encoding failed"},
+    {Sentence::WritingFailed, "ошибка записи", "writing failed"},
+    {Sentence::CompletingFileFailed, "не удается завершить файл", "completing the file failed"},
+    {Sentence::HqFailed, "ошибка высококачественного преобразователя частоты",
+     "the high-quality rate converter failed"},
     {Sentence::ModuleMissing, "для других форматов нужен {0}, но его не удается загрузить: {1}",
      "the other formats need {0}, which cannot be loaded: {1}"},
 
@@ -346,48 +346,37 @@ std::string Seconds(double seconds) {
 
 std::string Say(Language language, const MediaFailure& failure) {
   const std::string name = failure.name;
-  const std::string& detail = failure.detail;
   auto number = [&failure](int i) { return std::to_string(failure.numbers[i]); };
+  // A library's own words are English whatever the user's language: they
+  // follow an English sentence, and a Russian one stands without them.
+  auto withWords = [&](Sentence sentence, std::initializer_list<std::string_view> pieces) {
+    std::string said = Say(language, sentence, pieces);
+    if (language == Language::English && !failure.detail.empty()) said += ": " + failure.detail;
+    return said;
+  };
   switch (failure.reason) {
-    case MediaReason::None:
-      return {};
-    case MediaReason::EmptyFile:
-      return Say(language, Sentence::EmptyFile);
-    case MediaReason::NotMedia:
-      return Say(language, Sentence::NotMedia);
-    case MediaReason::DamagedHeader:
-      return Say(language, Sentence::DamagedHeader, {name, detail});
-    case MediaReason::NoAudioStream:
-      return Say(language, Sentence::NoAudioStream);
+    case MediaReason::None: return {};
+    case MediaReason::EmptyFile: return Say(language, Sentence::EmptyFile);
+    case MediaReason::NotMedia: return Say(language, Sentence::NotMedia);
+    case MediaReason::DamagedHeader: return withWords(Sentence::DamagedHeader, {name});
+    case MediaReason::NoAudioStream: return Say(language, Sentence::NoAudioStream);
     case MediaReason::NoDecoder:
-      return name.empty() ? Say(language, Sentence::UnknownAudioCodec)
-                          : Say(language, Sentence::NoDecoder, {name});
-    case MediaReason::DecoderRefused:
-      return Say(language, Sentence::DecoderRefused, {name, detail});
-    case MediaReason::NoSound:
-      return Say(language, Sentence::NoSound, {name});
-    case MediaReason::ChannelCount:
-      return Say(language, Sentence::ChannelCount, {number(0), number(1)});
-    case MediaReason::SampleRate:
-      return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
-    case MediaReason::RateChange:
-      return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
-    case MediaReason::SampleLayout:
-      return Say(language, Sentence::SampleLayout, {name});
-    case MediaReason::TooLong:
-      return Say(language, Sentence::TooLong);
-    case MediaReason::DamagedData:
-      return Say(language, Sentence::DamagedData, {name, Seconds(failure.at), detail});
+      return name.empty() ? Say(language, Sentence::UnknownAudioCodec) : Say(language, Sentence::NoDecoder, {name});
+    case MediaReason::DecoderRefused: return withWords(Sentence::DecoderRefused, {name});
+    case MediaReason::NoSound: return Say(language, Sentence::NoSound, {name});
+    case MediaReason::ChannelCount: return Say(language, Sentence::ChannelCount, {number(0), number(1)});
+    case MediaReason::SampleRate: return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
+    case MediaReason::RateChange: return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
+    case MediaReason::SampleLayout: return Say(language, Sentence::SampleLayout, {name});
+    case MediaReason::TooLong: return Say(language, Sentence::TooLong);
+    case MediaReason::DamagedData: return withWords(Sentence::DamagedData, {name, Seconds(failure.at)});
     case MediaReason::CutShort:
       return Say(language, Sentence::CutShort, {name, Seconds(failure.at), Seconds(failure.stated)});
-    case MediaReason::ReadFailed:
-      return Say(language, Sentence::ReadFailed, {detail});
-    case MediaReason::EncoderFailed:
-      return Say(language, EncoderSentence(failure.numbers[0]), {name, detail});
-    case MediaReason::HqFailed:
-      return Say(language, Sentence::HqFailed, {detail});
-    case MediaReason::ModuleMissing:
-      return Say(language, Sentence::ModuleMissing, {name, detail});
+    case MediaReason::ReadFailed: return withWords(Sentence::ReadFailed, {});
+    case MediaReason::EncoderFailed: return withWords(EncoderSentence(failure.numbers[0]), {name});
+    case MediaReason::HqFailed: return withWords(Sentence::HqFailed, {});
+    // The loader's words are the system's, which Windows gives in the user's language.
+    case MediaReason::ModuleMissing: return Say(language, Sentence::ModuleMissing, {name, failure.detail});
   }
   return {};
 }

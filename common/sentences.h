@@ -44,23 +44,24 @@ enum class Sentence : std::uint8_t {
   BatchFailed,
 
   // Why the media module stopped (media_failure.h); each follows a file's name.
+  // FFmpeg's and libsoxr's own words, in English only, follow in English alone.
   EmptyFile,
   NotMedia,
-  DamagedHeader,  // {0}: the format, {1}: FFmpeg's words
+  DamagedHeader,  // {0}: the format
   NoAudioStream,
   UnknownAudioCodec,
   NoDecoder,       // {0}: the codec
-  DecoderRefused,  // {0}: the codec, {1}: FFmpeg's words
+  DecoderRefused,  // {0}: the codec
   NoSound,         // {0}: the codec
   ChannelCount,    // {0}: the channels, {1}: the most read
   SampleRate,      // {0}: the rate, {1} and {2}: the least and the most read
   RateChange,      // {0}, {1}: the rates, {2}: seconds
   SampleLayout,    // {0}: the decoder's sample format
   TooLong,
-  DamagedData,  // {0}: the codec or container, {1}: seconds, {2}: FFmpeg's words
+  DamagedData,  // {0}: the codec or container, {1}: seconds
   CutShort,     // {0}: the codec, {1}: seconds, {2}: the seconds its header states
-  ReadFailed,   // {0}: the system's words
-  // An encoder's failure, by its EncoderStep; {0}: the encoder, {1}: FFmpeg's words.
+  ReadFailed,
+  // An encoder's failure, by its EncoderStep; {0}: the encoder.
   SettingUpOutputFailed,
   SettingUpContainerFailed,
   FindingEncoderFailed,
@@ -70,7 +71,7 @@ enum class Sentence : std::uint8_t {
   EncodingFailed,
   WritingFailed,
   CompletingFileFailed,
-  HqFailed,       // {0}: libsoxr's words
+  HqFailed,
   ModuleMissing,  // {0}: the module's path, {1}: the system's words
 
   // The command line that cannot be run as given.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "input_pipe.h"
 #include "run_msgwav.h"
@@ -70,6 +71,15 @@ TEST_F(OnAConsole, MessagesShowAsTheirCharacters) {
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(Screen(), HasSubstr("привет.wav -> привет.tr: ok\n"));
   EXPECT_THAT(Screen(), HasSubstr("msgwav: File нет.wav not found.\n"));
+}
+
+TEST_F(OnAConsole, AnErrorStandsOnARowBelowTheProgressLine) {
+  ScratchDir dir;
+  const std::string whole = WavFile(1, 8000, std::vector<std::int16_t>(4000, 1000));
+  dir.Write("cut.wav", whole.substr(0, whole.size() / 2));
+  RunResult run = RunMsgwav({"cut.wav", "cut.tr"}, dir.path(), Streams::Console);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(Screen(), HasSubstr("\nProgress: 48%\nmsgwav: File cut.wav is damaged.\n"));
 }
 
 TEST_F(OnAConsole, CtrlCLeavesNoTemporaryFile) {

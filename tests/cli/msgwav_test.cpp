@@ -388,6 +388,31 @@ TEST(Msgwav, AFailedConversionLeavesNoFileAndKeepsTheOldOne) {
   EXPECT_THAT(dir.List(), ElementsAre("sub", "x.tr"));
 }
 
+// A failure leaves the engine's progress line open; the error goes on a line
+// of its own, wherever the two streams meet, and no empty line comes before
+// an error when no progress line was open.
+TEST(Msgwav, PrintsAnErrorOnALineOfItsOwnAfterTheProgressLine) {
+  ScratchDir dir;
+  const std::string whole = WavFile(1, 8000, std::vector<std::int16_t>(4000, 1000));
+  dir.Write("cut.wav", whole.substr(0, whole.size() / 2));
+  dir.Write("x.wav", "RIFF but not a wav file");
+  const std::string damaged = "msgwav: File cut.wav is damaged.\n";
+
+  RunResult joined = RunMsgwavJoined({"cut.wav", "cut.tr"}, dir.path());
+  EXPECT_EQ(joined.status, 1);
+  EXPECT_THAT(joined.out, testing::StartsWith("Sampling rate: 8000\r\n\r\nProgress: 0%"));
+  EXPECT_THAT(joined.out, testing::EndsWith("\rProgress: 48%\r\n" + damaged));
+
+  // Towards standard output, the progress lines and the error share standard error.
+  RunResult piped = RunMsgwav({"--to", "tr", "cut.wav", "-o", "-"}, dir.path());
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_THAT(piped.err, testing::EndsWith("\rProgress: 48%\r\n" + damaged));
+
+  RunResult early = RunMsgwavJoined({"x.wav", "x.tr"}, dir.path());
+  EXPECT_EQ(early.status, 1);
+  EXPECT_EQ(early.out, "msgwav: File x.wav is not a WAV file.\n");
+}
+
 #ifndef _WIN32
 TEST(Msgwav, AnInterruptedConversionLeavesNoFileBehind) {
   for (int signal : {SIGINT, SIGTERM}) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "program_resources.h"
 #include "run_msgwav.h"
 #include "scratch_dir.h"
 #include "temporary_output.h"
@@ -105,6 +106,21 @@ TEST(MsgwavOnWindows, LeavesAReadOnlyFileAsItIs) {
   EXPECT_EQ(dir.Read("a.tr"), "old");
   EXPECT_THAT(dir.List(), ElementsAre("a.tr", "a.wav"));
   SetFileAttributesW(Widen(dir / "a.tr").c_str(), FILE_ATTRIBUTE_NORMAL);  // so that it can be cleaned up
+}
+
+// Paths past MAX_PATH where Windows allows them, narrow text in UTF-8, and
+// the version in the file's properties, as the window's file has them.
+TEST(MsgwavOnWindows, CarriesItsManifestAndVersion) {
+  std::wstring program = Widen(MSGWAV_EXE);
+  // Under Wine the build's own file system is drive Z:.
+  if (program.front() == L'/') program = L"Z:" + program;
+  const std::string manifest = ProgramManifest(program);
+  EXPECT_THAT(manifest, testing::HasSubstr(">true</longPathAware>"));
+  EXPECT_THAT(manifest, testing::HasSubstr(">UTF-8</activeCodePage>"));
+  EXPECT_EQ(ProgramVersionString(program, "ProductName"), "msgwav");
+  EXPECT_EQ(ProgramVersionString(program, "FileVersion"), MSGWAV_VERSION);
+  EXPECT_EQ(ProgramVersionString(program, "OriginalFilename"), "msgwav.exe");
+  EXPECT_EQ(ProgramFixedVersion(program), MSGWAV_VERSION);
 }
 
 }  // namespace

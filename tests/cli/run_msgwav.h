@@ -34,12 +34,18 @@ RunResult RunMsgwavWithLocale(const std::vector<std::string>& args, const std::s
                               const std::vector<std::string>& locale);
 #endif
 
+// Runs msgwav with its standard error joined to its standard output, as
+// "2>&1" joins them and as a terminal shows both: `out` has all it wrote.
+RunResult RunMsgwavJoined(const std::vector<std::string>& args, const std::string& cwd);
+
+enum class Errors { Apart, Joined };
+
 // A msgwav process left running while the test acts on it. On POSIX it starts
 // with the default action for every signal, as from an interactive shell.
 class MsgwavProcess {
  public:
   MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, LaunchOption how = {},
-                const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"});
+                const std::vector<std::string>& locale = {"LC_ALL=C.UTF-8"}, Errors errors = Errors::Apart);
   MsgwavProcess(const MsgwavProcess&) = delete;
   MsgwavProcess& operator=(const MsgwavProcess&) = delete;
 

@@ -23,7 +23,7 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, RunAs as,
-                             const std::vector<std::string>& locale)
+                             const std::vector<std::string>& locale, Errors errors)
     : out_(memfd_create("msgwav-out", 0)), err_(memfd_create("msgwav-err", 0)) {
   std::vector<char*> argv{const_cast<char*>(MSGWAV_EXE)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -38,7 +38,10 @@ MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::st
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     int in = open("/dev/null", O_RDONLY);
-    if (chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out_, 1) < 0 || dup2(err_, 2) < 0) _exit(127);
+    if (chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out_, 1) < 0 ||
+        dup2(errors == Errors::Joined ? out_ : err_, 2) < 0) {
+      _exit(127);
+    }
     // Opened before giving up root and run from the open file: the build
     // may lie under a directory that the ordinary user cannot enter.
     int exe = open(MSGWAV_EXE, O_RDONLY | O_CLOEXEC);
@@ -70,4 +73,8 @@ RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd
 RunResult RunMsgwavWithLocale(const std::vector<std::string>& args, const std::string& cwd,
                               const std::vector<std::string>& locale) {
   return MsgwavProcess(args, cwd, RunAs::Me, locale).Wait();
+}
+
+RunResult RunMsgwavJoined(const std::vector<std::string>& args, const std::string& cwd) {
+  return MsgwavProcess(args, cwd, RunAs::Me, {"LC_ALL=C.UTF-8"}, Errors::Joined).Wait();
 }

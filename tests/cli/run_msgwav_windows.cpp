@@ -67,7 +67,7 @@ std::string ReadAll(HANDLE file) {
 
 // Windows takes the language from the user's settings, not the environment.
 MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::string& cwd, Streams streams,
-                             const std::vector<std::string>& /*locale*/) {
+                             const std::vector<std::string>& /*locale*/, Errors errors) {
   std::wstring commandLine = Quoted(MsgwavExe());
   for (const std::string& arg : args) commandLine += L" " + Quoted(Widen(arg));
   bool captured = streams == Streams::Captured;
@@ -79,7 +79,7 @@ MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::st
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out_;
-  startup.hStdError = err_;
+  startup.hStdError = errors == Errors::Joined ? out_ : err_;
   PROCESS_INFORMATION started;
   if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, Widen(cwd).c_str(),
                       &startup, &started)) {
@@ -105,4 +105,8 @@ RunResult MsgwavProcess::Wait() {
 
 RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, Streams streams) {
   return MsgwavProcess(args, cwd, streams).Wait();
+}
+
+RunResult RunMsgwavJoined(const std::vector<std::string>& args, const std::string& cwd) {
+  return MsgwavProcess(args, cwd, Streams::Captured, {}, Errors::Joined).Wait();
 }

@@ -91,24 +91,50 @@ TEST(Sentences, PutTheirPiecesInWherever) {
   EXPECT_EQ(Say(Language::Russian, Sentence::CannotMakeDirectory, {"out", "{1}"}), "не удается создать каталог out: {1}");
 }
 
-TEST(MediaFailures, AreToldInEitherLanguageWithTheirDetails) {
-  MediaFailure damaged;
-  damaged.code = convDamaged;
-  damaged.reason = MediaReason::DamagedData;
-  damaged.name = "MP3";
-  damaged.at = 12.34;
-  damaged.detail = "Invalid data found when processing input";
-  EXPECT_EQ(Say(Language::English, damaged), "the MP3 data is damaged at 12.3 s: Invalid data found when processing input");
-  EXPECT_EQ(Say(Language::Russian, damaged), "данные MP3 повреждены на 12.3 с: Invalid data found when processing input");
-
-  MediaFailure encoder;
-  encoder.code = convWriteError;
-  encoder.reason = MediaReason::EncoderFailed;
-  encoder.numbers[0] = static_cast<int>(EncoderStep::OpeningEncoder);
-  encoder.name = "libmp3lame";
-  encoder.detail = "Invalid argument";
-  EXPECT_EQ(Say(Language::English, encoder), "opening the encoder libmp3lame failed: Invalid argument");
-
+// FFmpeg and libsoxr speak English only: their words follow an English
+// sentence, and a Russian one stands whole without them.
+TEST(MediaFailures, CarryTheLibrariesWordsInEnglishOnly) {
+  auto failure = [](MediaReason reason, std::string name, std::string detail, int step = 0) {
+    MediaFailure f;
+    f.code = convDamaged;
+    f.reason = reason;
+    f.name = std::move(name);
+    f.detail = std::move(detail);
+    f.at = 12.34;
+    f.numbers[0] = step;
+    return f;
+  };
+  const std::string invalid = "Invalid data found when processing input";
+  struct {
+    MediaFailure failure;
+    std::string english;
+    std::string russian;
+  } cases[] = {
+      {failure(MediaReason::DamagedHeader, "QuickTime / MOV", invalid),
+       "it looks like QuickTime / MOV, but its header cannot be read: " + invalid,
+       "он похож на QuickTime / MOV, но его заголовок не читается"},
+      {failure(MediaReason::DecoderRefused, "AAC", "Invalid argument"),
+       "the AAC decoder refuses its audio stream: Invalid argument", "декодер AAC не принимает его звуковую дорожку"},
+      {failure(MediaReason::DamagedData, "MP3", invalid), "the MP3 data is damaged at 12.3 s: " + invalid,
+       "данные MP3 повреждены на 12.3 с"},
+      {failure(MediaReason::ReadFailed, "", "Input/output error"), "reading it failed: Input/output error",
+       "ошибка чтения"},
+      {failure(MediaReason::EncoderFailed, "libmp3lame", "Invalid argument", static_cast<int>(EncoderStep::OpeningEncoder)),
+       "opening the encoder libmp3lame failed: Invalid argument", "не удается открыть кодер libmp3lame"},
+      {failure(MediaReason::HqFailed, "", "invalid io_spec"), "the high-quality rate converter failed: invalid io_spec",
+       "ошибка высококачественного преобразователя частоты"},
+      // Without words of the library's, the English sentence stands whole too.
+      {failure(MediaReason::DamagedData, "FLAC", ""), "the FLAC data is damaged at 12.3 s", "данные FLAC повреждены на 12.3 с"},
+      // The loader's words are the system's, in its language.
+      {failure(MediaReason::ModuleMissing, "msgwav-media.dll", "Не найден указанный модуль."),
+       "the other formats need msgwav-media.dll, which cannot be loaded: Не найден указанный модуль.",
+       "для других форматов нужен msgwav-media.dll, но его не удается загрузить: Не найден указанный модуль."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english);
+    EXPECT_EQ(Say(Language::English, c.failure), c.english);
+    EXPECT_EQ(Say(Language::Russian, c.failure), c.russian);
+  }
   EXPECT_EQ(Say(Language::English, MediaFailure{}), "");
 }
 

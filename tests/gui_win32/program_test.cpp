@@ -1,6 +1,7 @@
 // msgwav-gui.exe as Windows starts it: "Open with" gives it a file on its
 // command line, and closing its window ends it with status 0. Its file
-// carries an icon and a version.
+// carries an icon, a version and its manifest.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 // ExtractIconExW, after windows.h
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "desk.h"
+#include "program_resources.h"
 #include "scratch_dir.h"
 #include "utf8_files.h"
 #include "window_fixture.h"
@@ -20,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasSubstr;
 
 // The build's path; under Wine the build's own file system is drive Z:.
 std::wstring Program() {
@@ -97,14 +100,6 @@ TEST_F(ProgramTest, AFileOnTheCommandLineSelectsItsModeAndBecomesTheInput) {
   }
 }
 
-std::string VersionString(const std::vector<char>& info, const char* name) {
-  wchar_t* value = nullptr;
-  UINT size = 0;
-  const std::wstring key = L"\\StringFileInfo\\040904B0\\" + Widen(name);
-  if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &size)) return {};
-  return Narrow(std::wstring_view(value, size ? size - 1 : 0));
-}
-
 TEST(ProgramFileTest, CarriesAnIcon) {
   HICON large = nullptr;
   HICON small = nullptr;
@@ -117,23 +112,22 @@ TEST(ProgramFileTest, CarriesAnIcon) {
 
 TEST(ProgramFileTest, CarriesItsNameVersionAndDescription) {
   const std::wstring program = Program();
-  std::vector<char> info(GetFileVersionInfoSizeW(program.c_str(), nullptr));
-  ASSERT_FALSE(info.empty());
-  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
-  EXPECT_EQ(VersionString(info, "ProductName"), "msgwav");
-  EXPECT_EQ(VersionString(info, "ProductVersion"), MSGWAV_VERSION);
-  EXPECT_EQ(VersionString(info, "FileVersion"), MSGWAV_VERSION);
-  EXPECT_EQ(VersionString(info, "FileDescription"), MSGWAV_DESCRIPTION);
-  EXPECT_EQ(VersionString(info, "OriginalFilename"), "msgwav-gui.exe");
+  EXPECT_EQ(ProgramVersionString(program, "ProductName"), "msgwav");
+  EXPECT_EQ(ProgramVersionString(program, "ProductVersion"), MSGWAV_VERSION);
+  EXPECT_EQ(ProgramVersionString(program, "FileVersion"), MSGWAV_VERSION);
+  EXPECT_EQ(ProgramVersionString(program, "FileDescription"), MSGWAV_DESCRIPTION);
+  EXPECT_EQ(ProgramVersionString(program, "OriginalFilename"), "msgwav-gui.exe");
+  EXPECT_EQ(ProgramFixedVersion(program), MSGWAV_VERSION);
+}
 
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT size = 0;
-  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
-  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-  const std::string version = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                              std::to_string(HIWORD(fixed->dwFileVersionLS));
-  EXPECT_EQ(version, MSGWAV_VERSION);
+// Visual styles and each monitor's DPI for the window; paths past MAX_PATH
+// and narrow text in UTF-8 as for the command line.
+TEST(ProgramFileTest, DeclaresWhatItNeedsInItsManifest) {
+  const std::string manifest = ProgramManifest(Program());
+  EXPECT_THAT(manifest, HasSubstr("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+  EXPECT_THAT(manifest, HasSubstr(">PerMonitorV2, PerMonitor</dpiAwareness>"));
+  EXPECT_THAT(manifest, HasSubstr(">true</longPathAware>"));
+  EXPECT_THAT(manifest, HasSubstr(">UTF-8</activeCodePage>"));
 }
 
 }  // namespace
