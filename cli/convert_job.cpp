@@ -121,9 +121,11 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
     if (std::string beyond = BeyondLimits(job, output.stream(), language); !beyond.empty())
       return Failed(beyond);
   }
+  std::string notice;
+  if (call.lowered) notice = Say(language, Sentence::LevelLowered, {outputName, Seconds(call.level)});
   switch (output.Commit()) {
     case CommitResult::Done:
-      return {true, {}};
+      return {true, {}, notice};
     case CommitResult::OutputExists:
       return Failed(Say(language, Sentence::AlreadyExists, {job.output}));
     case CommitResult::OutputInUse:

@@ -9,7 +9,8 @@
 
 struct JobOutcome {
   bool ok = false;
-  std::string error;  // one line, when not ok
+  std::string error;   // one line, when not ok
+  std::string notice = {};  // one line the user must see even with -q, when ok
 };
 
 // The engine's progress lines go to `log`, or nowhere when it is nullptr.

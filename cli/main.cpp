@@ -61,6 +61,7 @@ int Run(const std::vector<std::string>& args) {
       if (relay) relay->Close();
       WriteText(stderr, "msgwav: " + outcome.error + "\n");
     }
+    if (!outcome.notice.empty()) WriteText(stderr, "msgwav: " + outcome.notice + "\n");
     if (!single && !options.quiet) {
       WriteText(stdout, Say(language, outcome.ok ? Sentence::BatchOk : Sentence::BatchFailed,
                             {job.input, job.output}) +

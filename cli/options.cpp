@@ -136,7 +136,7 @@ Job MakeJob(const Request& r, const std::string& input, const Kind& from, const 
     if (output.empty()) text += " (" + Say(r.language, Sentence::EveryFileIsAnInput) + ")";
     throw UsageError(text);
   }
-  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize))
+  if (conversion.ToWav() && (r.settings.hq || r.settings.normalize || r.settings.level))
     Refuse(r, Sentence::ChainOnlyTowardsDevice);
   if (output.empty()) {
     if (input == kStandardStream) Refuse(r, Sentence::StdinHasNoName);
@@ -243,6 +243,20 @@ std::optional<Kind> CheckedKind(const Request& r, const char* option, const std:
   return Kind{FormatNamed(name), name};
 }
 
+// A level in dBov, as --level takes it: from -70 to 0.
+double CheckedLevel(const Request& r, const std::string& given) {
+  std::size_t used = 0;
+  double level = 0;
+  try {
+    level = std::stod(given, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != given.size() || !(level >= -70 && level <= 0))
+    Refuse(r, Sentence::LevelNumber, {given});
+  return level;
+}
+
 unsigned CheckedJobs(const Request& r, const std::string& given) {
   const bool positive = !given.empty() && given.find_first_not_of("0123456789") == std::string::npos &&
                         given.find_first_not_of('0') != std::string::npos && given.size() <= 9;
@@ -307,6 +321,7 @@ std::string HelpText(Language language) {
       {"--strict", Sentence::HelpStrict},
       {"--hq", Sentence::HelpHq},
       {"--normalize", Sentence::HelpNormalize},
+      {"--level DB", Sentence::HelpLevel},
   };
   help += "\n" + say(Sentence::HelpOptionsHeading) + "\n";
   for (const auto& [name, description] : options) {
@@ -359,7 +374,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
   request.language = language;
   Options options;
   bool help = false, version = false;
-  std::string to, from, jobs, system;
+  std::string to, from, jobs, system, level;
   app.add_option("FILE", request.files);
   app.add_flag("-h,--help", help);
   app.add_flag("--version", version);
@@ -374,6 +389,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
   app.add_flag("--strict", request.settings.strict);
   app.add_flag("--hq", request.settings.hq);
   app.add_flag("--normalize", request.settings.normalize);
+  app.add_option("--level", level);
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -396,7 +412,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::ostream&
   }
   try {
     const Settings& settings = request.settings;
-    if (settings.strict && (settings.hq || settings.normalize)) Refuse(request, Sentence::StrictAlone);
+    if (!level.empty()) request.settings.level = CheckedLevel(request, level);
+    if (settings.strict && (settings.hq || settings.normalize || settings.level))
+      Refuse(request, Sentence::StrictAlone);
+    if (settings.normalize && settings.level) Refuse(request, Sentence::LevelOrNormalize);
     if (!kHasMedia && settings.hq) Refuse(request, Sentence::NoHq);
     request.to = CheckedKind(request, "--to", to, true);
     request.from = CheckedKind(request, "--from", from, false);

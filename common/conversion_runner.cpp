@@ -21,6 +21,10 @@ Chain StagesFor(const Conversion& conversion) {
   else
     chain.rate = settings.hq ? RateStage::Hq : RateStage::Standard;
   chain.gain = settings.normalize ? GainStage::Normalize : GainStage::None;
+  if (settings.level) {
+    chain.gain = GainStage::Level;
+    chain.level = *settings.level;
+  }
   return chain;
 }
 

@@ -92,8 +92,15 @@ constexpr Entry kTable[] = {
      "cannot convert {0} from {1} to {2}: one side must be tr or mb, the other wav or another audio format"},
     {Sentence::EveryFileIsAnInput, "с --to каждый ФАЙЛ входной; выходной укажите с -o",
      "with --to every FILE is an input; name an output with -o"},
-    {Sentence::ChainOnlyTowardsDevice, "--hq и --normalize работают только при преобразовании в tr или mb",
-     "--hq and --normalize work on conversions towards tr or mb"},
+    {Sentence::ChainOnlyTowardsDevice,
+     "--hq, --normalize и --level работают только при преобразовании в tr, mb или формат телефонной системы",
+     "--hq, --normalize and --level work on conversions towards tr, mb or a telephone system's format"},
+    {Sentence::LevelNumber, "--level: {0} — не уровень в dBov; укажите число от -70 до 0, например -26",
+     "--level: {0} is no level in dBov; give a number from -70 to 0, such as -26"},
+    {Sentence::LevelOrNormalize, "--level и --normalize задают громкость каждый по-своему; укажите одно из них",
+     "--level and --normalize each set the loudness their own way; give one of them"},
+    {Sentence::LevelLowered, "{0}: уровень речи {1} dBov, ниже заданного, чтобы ничего не перегружалось",
+     "{0}: the speech level is {1} dBov, below the one asked, so that nothing clips"},
     {Sentence::StdinHasNoName, "у стандартного ввода нет имени, из которого сделать имя выходного файла; укажите его с -o",
      "standard input has no name to make an output's from; name it with -o"},
     {Sentence::DirectoryWithOutput, "-d указывает, куда класть предложенные выходные файлы; с -o он не сочетается",
@@ -106,8 +113,8 @@ constexpr Entry kTable[] = {
     {Sentence::NoInput, "не указан ВХОД", "no INPUT given"},
     {Sentence::StdinAlone, "стандартный ввод преобразуется только сам по себе",
      "standard input can only be converted on its own"},
-    {Sentence::StrictAlone, "--strict дает байты msgwav-gui и не сочетается с --hq и --normalize",
-     "--strict gives msgwav-gui's bytes; it cannot go with --hq or --normalize"},
+    {Sentence::StrictAlone, "--strict дает байты msgwav-gui и не сочетается с --hq, --normalize и --level",
+     "--strict gives msgwav-gui's bytes; it cannot go with --hq, --normalize or --level"},
     {Sentence::NoHq, "этот msgwav собран без FFmpeg и libsoxr, и --hq в нем нет",
      "this msgwav is built without FFmpeg and libsoxr, so it has no --hq"},
     {Sentence::StrictWritesStandard, "--strict записывает только wav, tr и mb", "--strict writes only wav, tr and mb"},
@@ -204,6 +211,11 @@ constexpr Entry kTable[] = {
      "читается дважды). Байты тогда отличаются от байтов msgwav-gui",
      "Towards a device, raise or lower the level so that the loudest moment is at -1 dBFS (the input is "
      "read twice). The bytes then differ from msgwav-gui's"},
+    {Sentence::HelpLevel,
+     "Поднять или опустить уровень так, чтобы активный уровень речи (ITU-T P.56) был DB dBov; -26 — "
+     "опорный уровень P.56. Где это перегрузило бы звук, уровень ниже, и msgwav об этом пишет",
+     "Raise or lower the level so that the active speech level (ITU-T P.56) is DB dBov; -26 is P.56's "
+     "reference level. Where that would clip, the level is lower, and msgwav says so"},
     {Sentence::HelpFor,
      "Файлы, которые берет телефонная система, рядом с каждым ВХОДОМ или в КАТАЛОГЕ; --for list — "
      "системы, их форматы и пределы",
@@ -340,8 +352,11 @@ std::string Say(Language language, Sentence sentence, std::initializer_list<std:
 }
 
 std::string Seconds(double seconds) {
-  long long tenths = std::llround(seconds * 10);
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  const long long tenths = std::llround(seconds * 10);
+  const long long whole = tenths < 0 ? -tenths : tenths;
+  std::string text = tenths < 0 ? "-" : "";
+  text.append(std::to_string(whole / 10)).append(".").append(std::to_string(whole % 10));
+  return text;
 }
 
 std::string Say(Language language, const MediaFailure& failure) {
@@ -355,28 +370,46 @@ std::string Say(Language language, const MediaFailure& failure) {
     return said;
   };
   switch (failure.reason) {
-    case MediaReason::None: return {};
-    case MediaReason::EmptyFile: return Say(language, Sentence::EmptyFile);
-    case MediaReason::NotMedia: return Say(language, Sentence::NotMedia);
-    case MediaReason::DamagedHeader: return withWords(Sentence::DamagedHeader, {name});
-    case MediaReason::NoAudioStream: return Say(language, Sentence::NoAudioStream);
+    case MediaReason::None:
+      return {};
+    case MediaReason::EmptyFile:
+      return Say(language, Sentence::EmptyFile);
+    case MediaReason::NotMedia:
+      return Say(language, Sentence::NotMedia);
+    case MediaReason::DamagedHeader:
+      return withWords(Sentence::DamagedHeader, {name});
+    case MediaReason::NoAudioStream:
+      return Say(language, Sentence::NoAudioStream);
     case MediaReason::NoDecoder:
-      return name.empty() ? Say(language, Sentence::UnknownAudioCodec) : Say(language, Sentence::NoDecoder, {name});
-    case MediaReason::DecoderRefused: return withWords(Sentence::DecoderRefused, {name});
-    case MediaReason::NoSound: return Say(language, Sentence::NoSound, {name});
-    case MediaReason::ChannelCount: return Say(language, Sentence::ChannelCount, {number(0), number(1)});
-    case MediaReason::SampleRate: return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
-    case MediaReason::RateChange: return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
-    case MediaReason::SampleLayout: return Say(language, Sentence::SampleLayout, {name});
-    case MediaReason::TooLong: return Say(language, Sentence::TooLong);
-    case MediaReason::DamagedData: return withWords(Sentence::DamagedData, {name, Seconds(failure.at)});
+      return name.empty() ? Say(language, Sentence::UnknownAudioCodec)
+                          : Say(language, Sentence::NoDecoder, {name});
+    case MediaReason::DecoderRefused:
+      return withWords(Sentence::DecoderRefused, {name});
+    case MediaReason::NoSound:
+      return Say(language, Sentence::NoSound, {name});
+    case MediaReason::ChannelCount:
+      return Say(language, Sentence::ChannelCount, {number(0), number(1)});
+    case MediaReason::SampleRate:
+      return Say(language, Sentence::SampleRate, {number(0), number(1), number(2)});
+    case MediaReason::RateChange:
+      return Say(language, Sentence::RateChange, {number(0), number(1), Seconds(failure.at)});
+    case MediaReason::SampleLayout:
+      return Say(language, Sentence::SampleLayout, {name});
+    case MediaReason::TooLong:
+      return Say(language, Sentence::TooLong);
+    case MediaReason::DamagedData:
+      return withWords(Sentence::DamagedData, {name, Seconds(failure.at)});
     case MediaReason::CutShort:
       return Say(language, Sentence::CutShort, {name, Seconds(failure.at), Seconds(failure.stated)});
-    case MediaReason::ReadFailed: return withWords(Sentence::ReadFailed, {});
-    case MediaReason::EncoderFailed: return withWords(EncoderSentence(failure.numbers[0]), {name});
-    case MediaReason::HqFailed: return withWords(Sentence::HqFailed, {});
+    case MediaReason::ReadFailed:
+      return withWords(Sentence::ReadFailed, {});
+    case MediaReason::EncoderFailed:
+      return withWords(EncoderSentence(failure.numbers[0]), {name});
+    case MediaReason::HqFailed:
+      return withWords(Sentence::HqFailed, {});
     // The loader's words are the system's, which Windows gives in the user's language.
-    case MediaReason::ModuleMissing: return Say(language, Sentence::ModuleMissing, {name, failure.detail});
+    case MediaReason::ModuleMissing:
+      return Say(language, Sentence::ModuleMissing, {name, failure.detail});
   }
   return {};
 }

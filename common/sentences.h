@@ -82,6 +82,9 @@ enum class Sentence : std::uint8_t {
   CannotConvertKinds,    // {0}: the input, {1} and {2}: the kinds
   EveryFileIsAnInput,
   ChainOnlyTowardsDevice,
+  LevelNumber,  // {0}: what was given
+  LevelOrNormalize,
+  LevelLowered,  // {0}: the output, {1}: the level reached
   StdinHasNoName,
   DirectoryWithOutput,
   OutputTakesOneInput,
@@ -128,6 +131,7 @@ enum class Sentence : std::uint8_t {
   HelpStrict,
   HelpHq,
   HelpNormalize,
+  HelpLevel,
   HelpFor,
   HelpSystemName,
   PresetListHeading,
@@ -191,7 +195,7 @@ std::string Say(Language language, Sentence sentence, std::initializer_list<std:
 // where the failure has no reason beyond its code.
 std::string Say(Language language, const MediaFailure& failure);
 
-// "12.3": tenths of a second, whatever the C locale's decimal point.
+// "12.3", "-3.5": tenths (of a second, of a decibel), whatever the C locale's decimal point.
 std::string Seconds(double seconds);
 
 enum class MessageKind {

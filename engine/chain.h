@@ -19,6 +19,7 @@ enum class RateStage : std::uint8_t {
 enum class GainStage : std::uint8_t {
   None,
   Normalize,  // a first pass finds the gain that the second applies
+  Level,      // a first pass measures the speech level, which the second brings to the chain's
 };
 
 enum class SinkStage : std::uint8_t {
@@ -32,11 +33,13 @@ struct Chain {
   RateStage rate = RateStage::Standard;
   GainStage gain = GainStage::None;
   SinkStage sink = SinkStage::DeviceFile;
+  double level = 0;  // dBov, where the gain stage is Level
 
   // Whether only the media module can run it: it alone has the decoders,
   // the encoders and libsoxr.
   bool NeedsMedia() const {
-    return source == SourceStage::Decoder || rate != RateStage::Standard || sink == SinkStage::Encoder;
+    return source == SourceStage::Decoder || rate != RateStage::Standard || gain == GainStage::Level ||
+           sink == SinkStage::Encoder;
   }
   bool operator==(const Chain&) const = default;
 };

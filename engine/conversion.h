@@ -2,6 +2,8 @@
 // it: from one format of the table to another, with the user's settings.
 #pragma once
 
+#include <optional>
+
 #include "engine_types.h"
 #include "formats.h"
 
@@ -10,6 +12,8 @@ struct Settings {
   bool strict = false;     // only the WAV files the window reads itself, with its words
   bool hq = false;         // the high-quality rate converter towards a device
   bool normalize = false;  // the loudest moment brought to -1 dBFS towards a device
+  std::optional<double> level =
+      std::nullopt;  // the active speech level (ITU-T P.56) towards a message file, in dBov
 
   bool operator==(const Settings&) const = default;
 };

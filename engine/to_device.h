@@ -20,6 +20,7 @@
 #include "encoding_sink.h"
 #include "progress.h"
 #include "resample.h"
+#include "speech_level.h"
 #include "stream_io.h"
 #include "wav_writer.h"
 
@@ -68,9 +69,16 @@ ConvResult Pass(Input& in, const Chain& chain, std::uint32_t rate, Hq& hq, engin
 }  // namespace to_device_detail
 
 // `format` is the message file's: a device's or a telephone system's.
+// Where the chain sets a speech level: the level the file has, and whether
+// it is below the one asked, so that nothing clips.
+struct LevelOutcome {
+  double level = 0;
+  bool lowered = false;
+};
+
 template <class Input, class Hq>
 ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& format, const Chain& chain,
-                                Hq&& hq, engine_io::Log& log) {
+                                Hq&& hq, engine_io::Log& log, LevelOutcome* levelOutcome = nullptr) {
   using namespace to_device_detail;
   if (ConvResult r = in.Open(); r != convOk) return r;
   log.SamplingRate(in.Rate());
@@ -87,6 +95,28 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
     log.Print("Gain: %+.1f dB\r\n", 20 * std::log10(gain));
     if (ConvResult r = in.Open(); r != convOk) return r;
   }
+  if (chain.gain == GainStage::Level) {
+    // The gain that brings the active speech level to the chain's, or the
+    // highest below it that clips nothing; silence stays as it is.
+    engine_io::Log silent(nullptr);
+    engine_io::FrameProgress unseen(silent, in.FrameCount());
+    NullSink nowhere;
+    SpeechLevelMeter meter(format.writtenRate);
+    if (ConvResult r = Pass(in, chain, format.writtenRate, hq, unseen, nowhere, meter); r != convOk) return r;
+    const double measured = meter.ActiveLevel();
+    LevelOutcome reached{measured};
+    if (measured != SpeechLevelMeter::kSilence) {
+      gain = std::pow(10.0, (chain.level - measured) / 20);
+      reached.level = chain.level;
+      if (meter.Peak() * gain > 32767.0) {
+        gain = 32767.0 / meter.Peak();
+        reached = {measured + 20 * std::log10(gain), true};
+      }
+    }
+    log.Print("Gain: %+.1f dB\r\n", 20 * std::log10(gain));
+    if (levelOutcome) *levelOutcome = reached;
+    if (ConvResult r = in.Open(); r != convOk) return r;
+  }
 
   engine_io::BlockWriter writer(output);
   const bool wav = format.container == Container::Wav;
@@ -98,7 +128,7 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
   ConvResult result = WithEncoder(format, [&](auto encoder) {
     EncodingSink sink(encoder, writer);
     const std::uint32_t rate = format.writtenRate;
-    const ConvResult r = chain.gain == GainStage::Normalize
+    const ConvResult r = chain.gain != GainStage::None
                              ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain})
                              : Pass(in, chain, rate, hq, progress, sink, Truncate{});
     bytes = sink.Bytes();

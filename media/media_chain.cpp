@@ -47,14 +47,22 @@ struct SoxrHq {
 
 MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
                       engine_io::Log& log) {
+  LevelOutcome level;
+  auto withLevel = [&level](MediaFailure result) {
+    result.level = level.level;
+    result.lowered = level.lowered;
+    return result;
+  };
   try {
     if (chain.source == SourceStage::Decoder) {
       DecodedInput in(input);
-      ConvResult result = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log);
-      return result == convOk ? MediaFailure{} : in.Failure(result);
+      ConvResult result =
+          ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
+      return withLevel(result == convOk ? MediaFailure{} : in.Failure(result));
     }
     WavInput in(input);
-    return {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log)};
+    return withLevel(
+        {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level)});
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }

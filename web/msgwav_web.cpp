@@ -273,7 +273,10 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
     return {.code = convReadError, .reason = MediaReason::ModuleMissing};
   engine_io::Log log(logStream);
   WavInput in(input);
-  return {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log)};
+  LevelOutcome level;
+  const ConvResult code =
+      ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
+  return {.code = code, .level = level.level, .lowered = level.lowered};
 }
 
 extern "C" {

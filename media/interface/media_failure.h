@@ -64,6 +64,10 @@ struct MediaFailure {
   int numbers[3] = {};
   double at = 0;      // seconds into the stream
   double stated = 0;  // seconds its header states
+  // Of a conversion that set a speech level: the level reached, in dBov,
+  // and whether it is below the one asked, so that nothing clips.
+  double level = 0;
+  bool lowered = false;
 
   explicit operator bool() const { return code != convOk; }
 };

@@ -29,6 +29,7 @@ struct MsgwavMediaJob {
   std::uint8_t rate;      // RateStage
   std::uint8_t gain;      // GainStage
   std::uint8_t sink;      // SinkStage
+  double level;           // dBov, where the gain stage is Level
 };
 
 struct MsgwavMediaFailure {
@@ -39,6 +40,8 @@ struct MsgwavMediaFailure {
   std::int32_t numbers[3];
   double at;
   double stated;
+  double level;          // the speech level reached, where the chain set one
+  std::uint8_t lowered;  // 1 where it is below the one asked, so that nothing clips
 };
 
 // Returns the ConvResult, and fills `failure` whatever it is.
@@ -59,20 +62,20 @@ inline constexpr const char* kMsgwavMediaModule = "msgwav-media.so";
 // The settings stay behind: the chain is what they chose.
 inline MsgwavMediaJob ToC(const Conversion& conversion, const Chain& chain) {
   auto byte = [](auto value) { return static_cast<std::uint8_t>(value); };
-  return {byte(conversion.from), byte(conversion.to), byte(chain.source),
-          byte(chain.rate),      byte(chain.gain),    byte(chain.sink)};
+  return {byte(conversion.from), byte(conversion.to), byte(chain.source), byte(chain.rate),
+          byte(chain.gain),      byte(chain.sink),    chain.level};
 }
 
 // False for a value that none of the enums has, or two formats that make no conversion.
 inline bool FromC(const MsgwavMediaJob& job, Conversion& conversion, Chain& chain) {
   constexpr int kLastFormat = static_cast<int>(std::size(kFormats)) - 1;
   if (job.from > kLastFormat || job.to > kLastFormat || job.source > 1 ||
-      job.rate > static_cast<int>(RateStage::Matched) || job.gain > 1 ||
+      job.rate > static_cast<int>(RateStage::Matched) || job.gain > static_cast<int>(GainStage::Level) ||
       job.sink > static_cast<int>(SinkStage::Encoder))
     return false;
   conversion = {static_cast<Format>(job.from), static_cast<Format>(job.to), {}};
   chain = {static_cast<SourceStage>(job.source), static_cast<RateStage>(job.rate),
-           static_cast<GainStage>(job.gain), static_cast<SinkStage>(job.sink)};
+           static_cast<GainStage>(job.gain), static_cast<SinkStage>(job.sink), job.level};
   return conversion.Valid();
 }
 
@@ -90,6 +93,8 @@ inline MsgwavMediaFailure ToC(const MediaFailure& failure) {
   std::copy(std::begin(failure.numbers), std::end(failure.numbers), c.numbers);
   c.at = failure.at;
   c.stated = failure.stated;
+  c.level = failure.level;
+  c.lowered = failure.lowered ? 1 : 0;
   return c;
 }
 
@@ -104,5 +109,7 @@ inline MediaFailure FromC(const MsgwavMediaFailure& c) {
   std::copy(std::begin(c.numbers), std::end(c.numbers), failure.numbers);
   failure.at = c.at;
   failure.stated = c.stated;
+  failure.level = c.level;
+  failure.lowered = c.lowered != 0;
   return failure;
 }

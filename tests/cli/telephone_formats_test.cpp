@@ -1,7 +1,10 @@
 // msgwav with the telephone systems' formats, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "presets.h"
 #include "run_msgwav.h"
 #include "scratch_dir.h"
+#include "speech_level.h"
 #include "ulaw.h"
 #include "vox.h"
 #include "wav_files.h"
@@ -275,6 +279,48 @@ TEST(TelephoneFormats, EachSystemGetsTheFilesItTakesWithinItsLimits) {
             "msgwav: " + output +
                 ": Avaya IP Office takes recordings of up to 90 s, and this one lasts 91.0 s; not written\n");
   EXPECT_TRUE(dir.List("ipo").empty());
+}
+
+// --level brings the active speech level to the one asked, or as near as
+// clips nothing, and says so even with -q.
+TEST(TelephoneFormats, LevelSetsTheActiveSpeechLevelWithoutClipping) {
+  ScratchDir dir;
+  std::vector<std::int16_t> quiet;  // a tone at -40 dBov, pausing
+  for (int i = 0; i < 8000 * 4; ++i)
+    quiet.push_back(static_cast<std::int16_t>((i / 8000) % 2 ? 0 : 463 * std::sin(i * 0.7853981633974483)));
+  dir.Write("quiet.wav", WavFile(1, 8000, quiet));
+  RunResult run = RunMsgwav({"-q", "--level", "-26", "quiet.wav", "quiet.sln"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<std::int16_t> made = Pcm16Back(dir.Read("quiet.sln"));
+  std::vector<double> values(made.begin(), made.end());
+  std::vector<std::int16_t> unused(values.size());
+  SpeechLevelMeter meter(8000);
+  meter(values.data(), static_cast<int>(values.size()), unused.data());
+  EXPECT_NEAR(meter.ActiveLevel(), -26, 1.0);  // each measure within P.56's half decibel
+
+  // Clicks at full scale in a quiet tone: -3 dBov would clip them.
+  std::vector<std::int16_t> clicks = quiet;
+  for (std::size_t i = 100; i < clicks.size(); i += 4000) clicks[i] = 30000;
+  dir.Write("clicks.wav", WavFile(1, 8000, clicks));
+  RunResult lowered = RunMsgwav({"-q", "--level", "-3", "clicks.wav", "clicks.sln"}, dir.path());
+  ASSERT_EQ(lowered.status, 0) << lowered.err;
+  EXPECT_EQ(lowered.err.rfind("msgwav: clicks.sln: the speech level is ", 0), 0u) << lowered.err;
+  EXPECT_NE(lowered.err.find("below the one asked, so that nothing clips"), std::string::npos);
+  int loudest = 0;
+  for (std::int16_t s : Pcm16Back(dir.Read("clicks.sln"))) loudest = std::max(loudest, std::abs(int{s}));
+  EXPECT_GE(loudest, 32700);
+  EXPECT_LE(loudest, 32767);
+
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--level", "abc", "quiet.wav", "x.sln"},
+           {"--level", "5", "quiet.wav", "x.sln"},
+           {"--level", "-26", "--normalize", "quiet.wav", "x.sln"},
+           {"--level", "-26", "quiet.sln", "x.wav"},
+       }) {
+    RunResult refused = RunMsgwav(args, dir.path());
+    EXPECT_EQ(refused.status, 2) << args[1];
+  }
 }
 
 }  // namespace
