@@ -128,8 +128,11 @@ Kind OutputKind(const Request& r, const std::string& output) {
   return *named;
 }
 
-Job MakeJob(const Request& r, const std::string& input, const Kind& from, const Kind& to,
+Job MakeJob(const Request& r, const std::string& input, const Kind& given, const Kind& to,
             std::string output) {
+  // A Sun audio file says what it holds: towards a message file it is the recording it is.
+  Kind from = given;
+  if (from.format->container == Container::Au && !IsRecording(*to.format)) from.format = &Info(Format::Wav);
   const Conversion conversion{from.format->format, to.format->format, r.settings};
   if (!conversion.Valid()) {
     std::string text = Say(r.language, Sentence::CannotConvertKinds, {input, from.name, to.name});

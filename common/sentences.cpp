@@ -178,10 +178,12 @@ constexpr Entry kTable[] = {
     {Sentence::HelpHelp, "Показать эту справку и выйти", "Print this help and exit"},
     {Sentence::HelpVersion, "Показать версию и выйти", "Print the version and exit"},
     {Sentence::HelpTo,
-     "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a; для телефонных систем ulaw, alaw, g722, vox "
-     "и sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192",
-     "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a; for telephone systems ulaw, alaw, g722, vox "
-     "and sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192"},
+     "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a; для телефонных систем ulaw, alaw, g722, vox, au, "
+     "sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192 и WAV, как они его берут: wav-ulaw, wav-alaw, "
+     "wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16",
+     "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a; for telephone systems ulaw, alaw, g722, vox, au, "
+     "sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192, and WAV as they take it: wav-ulaw, "
+     "wav-alaw, wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16"},
     {Sentence::HelpToStandard, "Тип выходных файлов: tr, mb или wav", "Kind of the outputs: tr, mb or wav"},
     {Sentence::HelpFrom,
      "Тип входных файлов, где их имена его не говорят: tr, mb, тип телефонной системы или wav для звука",

@@ -37,6 +37,7 @@ enum class Format : std::uint8_t {
   WavPcm16,
   WavPcm32,
   WavPcm48,
+  Au,
 };
 
 enum class Codec : std::uint8_t {
@@ -53,7 +54,7 @@ enum class Codec : std::uint8_t {
   Vox,   // Dialogic's OKI ADPCM: 4-bit codes, two a byte, the earlier in the high nibble
 };
 
-enum class Container : std::uint8_t { Headerless, Wav, Mp3, Flac, Ogg, Mp4 };
+enum class Container : std::uint8_t { Headerless, Wav, Mp3, Flac, Ogg, Mp4, Au };
 
 struct FormatInfo {
   Format format;
@@ -114,6 +115,7 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::WavPcm16, "wav", "WAV", Codec::Pcm16, Container::Wav, 16000, false, {}, 0, true, true, {}, "wav-pcm16"},
     {Format::WavPcm32, "wav", "WAV", Codec::Pcm16, Container::Wav, 32000, false, {}, 0, true, true, {}, "wav-pcm32"},
     {Format::WavPcm48, "wav", "WAV", Codec::Pcm16, Container::Wav, 48000, false, {}, 0, true, true, {}, "wav-pcm48"},
+    {Format::Au, "au", "Sun audio", Codec::ULaw, Container::Au, 8000, false, {}, 0, true, true},
 };
 // clang-format on
 

@@ -53,24 +53,55 @@ bool Decodes(Codec codec) {
          codec == Codec::Vox;
 }
 
+// What a Sun audio file's header says: its codes after `offset`, `size`
+// bytes of them where it says, at `rate` Hz.
+struct AuFile {
+  Codec codec = Codec::ULaw;
+  std::uint32_t offset = 0;
+  std::uint32_t size = UINT32_MAX;
+  std::uint32_t rate = 0;
+};
+
+ConvResult ReadAuHeader(std::FILE* input, AuFile& file) {
+  std::uint8_t header[kAuHeaderSize];
+  if (std::fread(header, 1, sizeof header, input) != sizeof header)
+    return std::ferror(input) ? convReadError : convDamaged;
+  std::uint32_t fields[6];
+  for (int i = 0; i < 6; ++i)
+    fields[i] = static_cast<std::uint32_t>(header[4 * i]) << 24 | header[4 * i + 1] << 16 |
+                header[4 * i + 2] << 8 | header[4 * i + 3];
+  if (fields[0] != 0x2E736E64 || fields[1] < kAuHeaderSize || fields[4] == 0) return convDamaged;
+  // Mono G.711, as telephone systems take it; anything else is a recording's business.
+  if ((fields[3] != 1 && fields[3] != 27) || fields[5] != 1) return convUnknownCodec;
+  file = {fields[3] == 1 ? Codec::ULaw : Codec::ALaw, fields[1], fields[2], fields[4]};
+  return convOk;
+}
+
 }  // namespace
 
 ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const FormatInfo& format,
                                  engine_io::Log& log, std::uint32_t& totalSeconds) {
-  if (!Decodes(format.codec)) return convUnknownCodec;
-  TelephoneDecoder decoder(format.codec);
+  AuFile au{format.codec, 0, UINT32_MAX, format.writtenRate};
+  if (format.container == Container::Au) {
+    if (ConvResult r = ReadAuHeader(input, au); r != convOk) return r;
+  }
+  if (!Decodes(au.codec)) return convUnknownCodec;
+  TelephoneDecoder decoder(au.codec);
   // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
   constexpr std::uint64_t kMaxSamples = (UINT32_MAX - (kWavHeaderSize - 8)) / 2;
   if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
-  const std::int64_t size = engine_io::Tell(input);
-  if (size < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convTooLarge;
-  const std::uint64_t count = static_cast<std::uint64_t>(size) / decoder.UnitBytes() * decoder.UnitSamples();
+  const std::int64_t end = engine_io::Tell(input);
+  if (end < au.offset || !engine_io::Seek(input, au.offset, SEEK_SET))
+    return end < 0 ? convTooLarge : convDamaged;
+  std::uint64_t size = static_cast<std::uint64_t>(end) - au.offset;
+  if (au.size != UINT32_MAX && au.size < size) size = au.size;  // what follows the codes is none of them
+  const std::uint64_t count = size / decoder.UnitBytes() * decoder.UnitSamples();
   if (count > kMaxSamples) return convTooLarge;
   const auto total = static_cast<std::uint32_t>(count);
-  totalSeconds = total / format.writtenRate;
+  totalSeconds = total / au.rate;
 
   engine_io::BlockWriter writer(output);
-  PutWavHeader(writer, total, format.writtenRate);
+  PutWavHeader(writer, total, au.rate);
   log.Opening();
   engine_io::Progress progress(log, total, total / 200 * 2);
   constexpr std::size_t kBlockUnits = 16384;

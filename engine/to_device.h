@@ -120,9 +120,12 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
 
   engine_io::BlockWriter writer(output);
   const bool wav = format.container == Container::Wav;
+  const bool au = format.container == Container::Au;
   std::uint8_t header[kMostWavHeaderSize];
-  // Its sizes are known at the end; a pipe keeps the largest, as streamed WAV does.
+  // Its sizes are known at the end; a pipe keeps the largest, as streamed WAV
+  // does, or Sun audio's "unknown".
   if (wav) writer.PutBytes(header, MakeWavHeader(header, format.codec, format.writtenRate, UINT32_MAX));
+  if (au) writer.PutBytes(header, MakeAuHeader(header, format.writtenRate, UINT32_MAX));
   engine_io::FrameProgress progress(log, in.FrameCount());
   std::uint64_t bytes = 0;
   ConvResult result = WithEncoder(format, [&](auto encoder) {
@@ -135,10 +138,11 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
     return r;
   });
   if (!writer.Finish()) result = convWriteError;
-  if (result == convOk && wav && bytes > UINT32_MAX - kMostWavHeaderSize) result = convTooLarge;
-  if (result == convOk && wav && engine_io::Seek(output, 0, SEEK_SET)) {
-    const std::uint32_t size =
-        MakeWavHeader(header, format.codec, format.writtenRate, static_cast<std::uint32_t>(bytes));
+  if (result == convOk && (wav || au) && bytes > UINT32_MAX - kMostWavHeaderSize) result = convTooLarge;
+  if (result == convOk && (wav || au) && engine_io::Seek(output, 0, SEEK_SET)) {
+    const auto data = static_cast<std::uint32_t>(bytes);
+    const std::uint32_t size = wav ? MakeWavHeader(header, format.codec, format.writtenRate, data)
+                                   : MakeAuHeader(header, format.writtenRate, data);
     if (std::fwrite(header, 1, size, output) != size || std::fflush(output) != 0) result = convWriteError;
   }
   if (result != convOk) return result;

@@ -14,7 +14,8 @@ inline constexpr std::uint32_t kMostWavHeaderSize = 58;
 
 // The header of `dataBytes` bytes of `codec` (Pcm16, ALaw or ULaw) at `rate`
 // Hz, written at `out`; its size.
-inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t rate, std::uint32_t dataBytes) {
+inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t rate,
+                                   std::uint32_t dataBytes) {
   const bool pcm = codec == Codec::Pcm16;
   const std::uint16_t bytesPerSample = pcm ? 2 : 1;
   const std::uint32_t fmtSize = pcm ? 16 : 18;  // WAVEFORMATEX, with no extra bytes, beyond PCM
@@ -52,6 +53,16 @@ inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t
   id("data");
   u32(dataBytes);
   return at;
+}
+
+// A Sun audio file's header of `dataBytes` bytes of µ-law at `rate` Hz, mono,
+// big-endian as the format has it; its size.
+inline constexpr std::uint32_t kAuHeaderSize = 24;
+inline std::uint32_t MakeAuHeader(std::uint8_t* out, std::uint32_t rate, std::uint32_t dataBytes) {
+  const std::uint32_t fields[] = {0x2E736E64, kAuHeaderSize, dataBytes, 1 /* µ-law */, rate, 1};
+  for (std::uint32_t i = 0; i < 6; ++i)
+    for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<std::uint8_t>(fields[i] >> (24 - 8 * b));
+  return kAuHeaderSize;
 }
 
 // The header of `samples` 16-bit samples at `rate` Hz.

@@ -221,6 +221,28 @@ TEST(TelephoneFormats, TheirWavFilesHoldTheCodecsCodesWithTheChunksTheyNeed) {
   }
 }
 
+// Sun audio: µ-law behind its big-endian header, read back at the rate the
+// header states; towards a device it is the recording it is.
+TEST(TelephoneFormats, SunAudioHoldsMuLawBehindItsHeader) {
+  const std::vector<std::int16_t> samples = Speech(4001);
+  ScratchDir dir;
+  dir.Write("in.wav", WavFile(1, 8000, samples));
+  ASSERT_EQ(RunMsgwav({"-q", "in.wav", "in.au"}, dir.path()).status, 0);
+  const std::string codes = G711<ULawCode>(samples);
+  std::string header = ".snd";
+  for (std::uint32_t field : {24u, 4001u, 1u, 8000u, 1u})
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(field >> shift & 0xFF);
+  EXPECT_EQ(dir.Read("in.au"), header + codes);
+
+  ASSERT_EQ(RunMsgwav({"-q", "in.au", "back.wav"}, dir.path()).status, 0);
+  EXPECT_EQ(RateOf(dir.Read("back.wav")), 8000u);
+  EXPECT_EQ(SamplesOf(dir.Read("back.wav")), ULawBack(codes));
+
+  RunResult device = RunMsgwav({"-q", "in.au", "in.mb"}, dir.path());
+  EXPECT_EQ(device.status, 0) << device.err;
+  EXPECT_EQ(dir.Read("in.mb").size(), 4000u);  // the device's chain keeps all but the last
+}
+
 // Another rate goes through the high-quality converter: a second of stereo
 // at 44.1 kHz lasts a second at the format's rate.
 TEST(TelephoneFormats, OtherRatesAreConvertedToTheFormatsOwn) {
