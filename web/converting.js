@@ -52,34 +52,12 @@ function showOutput(output, outputName, mode) {
   if ($('download-at-once').checked) startDownload(link);
 }
 
-async function readFile(file) {
-  try {
-    return await file.arrayBuffer();
-  } catch {
-    return null;
-  }
-}
-
-// One file through the engine: a WAV file that the window's reader takes (or
-// a device file) as its bytes, any other recording as the browser decodes it.
-async function convertOne(file, mode, label) {
+// One file through the engine, as msgwav converts it.
+function convertOne(file, mode, label) {
   const onPercent = (percent) => setWork(label, percent);
-  const job = { toWav: mode.toWav, device: mode.device, ...settings() };
-  const answer = await engine.convertFile(file, job, onPercent);
-  if (answer.refused === undefined) return answer;
-  setWork(say('decoding', file.name), null);
-  const bytes = await readFile(file);
-  if (!bytes) return { result: READ_ERROR };
-  let decoded;
-  try {
-    decoded = await decodeRecording(bytes);
-  } catch {
-    return { result: answer.refused };  // nothing reads it: the window's reader has the word
-  }
-  if (decoded.cut) return { result: DAMAGED };
-  setWork(label, 0);
-  const { planes, rate, whole16 } = decoded;
-  return engine.convertSamples(planes, { rate, whole16, device: mode.device, ...settings() }, onPercent);
+  const namedWav = /\.wav$/i.test(file.name);
+  const job = { toWav: mode.toWav, device: mode.device, russian: LANGUAGE === 'ru', namedWav, ...settings() };
+  return engine.convertFile(file, job, onPercent);
 }
 
 async function convertAll() {
@@ -92,6 +70,7 @@ async function convertAll() {
   setBusy(true);
   let ok = 0;
   let last = '';
+  let cancelled = false;
   for (const [index, file] of files.entries()) {
     const outputName = proposeOutputName(file.name, mode);
     const label = files.length > 1 ? say('fileOf', index + 1, files.length, file.name) : say('file', file.name);
@@ -100,10 +79,13 @@ async function convertAll() {
     let answer;
     try {
       answer = await convertOne(file, mode, label);
-    } catch {
+    } catch (error) {
+      cancelled = error instanceof Cancelled;
+      if (cancelled) break;  // nothing of the cancelled file is shown or saved
       answer = { result: -1 };
     }
-    const message = answer.result === -1 ? say('engineStopped', file.name) : resultMessage(answer.result, file.name, outputName);
+    const message = answer.result === -1 ? say('engineStopped', file.name)
+      : answer.reason ? `${file.name}: ${answer.reason}` : resultMessage(answer.result, file.name, outputName);
     last = message;
     if (answer.result === OK) {
       ok += 1;
@@ -113,6 +95,6 @@ async function convertAll() {
     }
   }
   setBusy(false);
-  $('status').textContent = files.length > 1 ? say('doneCount', ok, files.length) : last;
+  $('status').textContent = cancelled ? say('cancelled') : files.length > 1 ? say('doneCount', ok, files.length) : last;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }

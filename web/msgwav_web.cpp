@@ -1,20 +1,23 @@
-// The engine for the page. A file's bytes go through the engine as msgwav
-// takes them; a recording that only the browser decodes comes as its float
-// channels and goes through the same chain behind another source stage.
+// The engine for the page. A file's bytes go through the runner as msgwav
+// takes them, FFmpeg's decoders included; the microphone's greeting comes as
+// its float channels and goes through the same chain behind another source.
 #include <emscripten.h>
 #include <stdio.h>
 #include <sys/types.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
+#include <string>
+
 #include "channel_mix.h"
 #include "conversion_runner.h"
+#include "decoded_input.h"
 #include "media_client.h"
+#include "sentences.h"
 #include "soxr_resampler.h"
 #include "to_device.h"
 #include "wav_input.h"
@@ -173,44 +176,24 @@ Conversion PageConversion(int toWav, int device, int hq, int normalize) {
   return DeviceConversion(toWav ? Direction::FromDevice : Direction::ToDevice, DeviceOf(device), settings);
 }
 
-// Whether the last conversion's chain wanted a decoder, which the page has in
-// the browser and not here.
-bool gDecodeInPage = false;
+// The last conversion's failure, for its sentence.
+MediaFailure gFailure;
 
-// A 16-bit recording's sample as the browser decoded it. Chromium scales
-// positive values by 1/32767 and negative ones by 1/32768; a browser that
-// scales both by 1/32768 gives the whole number at once. Only 1.0 is both,
-// and is 32767 either way.
-inline std::int16_t WholeSixteen(float v) {
-  double whole = static_cast<double>(v) * 32768.0;
-  if (whole != std::floor(whole)) whole = std::nearbyint(static_cast<double>(v) * 32767.0);
-  return static_cast<std::int16_t>(whole < -32768.0 ? -32768.0 : whole > 32767.0 ? 32767.0 : whole);
-}
-
-// The browser's decoded channels as the chain's source: planar floats at
-// full scale 1, mixed by the rule every source follows. A recording of
-// 16-bit samples gives them back as the whole numbers they were, and so the
-// same values as the same samples in a WAV file.
+// The microphone's channels as the chain's source: planar floats at full
+// scale 1, mixed by the rule every source follows.
 class PlanarSource {
  public:
   using Value = double;
 
-  PlanarSource(const float* samples, int channels, std::uint32_t frames, bool wholeSixteen)
-      : samples_(samples), channels_(channels), frames_(frames), wholeSixteen_(wholeSixteen) {}
+  PlanarSource(const float* samples, int channels, std::uint32_t frames)
+      : samples_(samples), channels_(channels), frames_(frames) {}
 
   int Read(double* values) {
     const std::uint32_t count = frames_ - at_ < kBlockFrames ? frames_ - at_ : kBlockFrames;
     const float* first = samples_ + at_;
     const std::size_t plane = frames_;
-    if (wholeSixteen_) {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        values[i] = MixChannels<double>(
-            channels_, [&](int c) -> double { return SampleLevel(WholeSixteen(first[c * plane + i])); });
-      }
-    } else {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        values[i] = MixChannels<double>(channels_, [&](int c) { return SampleLevel(first[c * plane + i]); });
-      }
+    for (std::uint32_t i = 0; i < count; ++i) {
+      values[i] = MixChannels<double>(channels_, [&](int c) { return SampleLevel(first[c * plane + i]); });
     }
     at_ += count;
     return static_cast<int>(count);
@@ -222,7 +205,6 @@ class PlanarSource {
   const float* samples_;
   int channels_;
   std::uint32_t frames_;
-  bool wholeSixteen_;
   std::uint32_t at_ = 0;
 };
 
@@ -230,11 +212,11 @@ static_assert(FrameSource<PlanarSource, double>);
 
 class PlanarInput {
  public:
-  PlanarInput(const float* samples, int channels, std::uint32_t frames, std::uint32_t rate, bool wholeSixteen)
-      : samples_(samples), channels_(channels), frames_(frames), rate_(rate), wholeSixteen_(wholeSixteen) {}
+  PlanarInput(const float* samples, int channels, std::uint32_t frames, std::uint32_t rate)
+      : samples_(samples), channels_(channels), frames_(frames), rate_(rate) {}
 
   ConvResult Open() {
-    source_.emplace(samples_, channels_, frames_, wholeSixteen_);
+    source_.emplace(samples_, channels_, frames_);
     return convOk;
   }
   PlanarSource& Source() { return *source_; }
@@ -247,22 +229,26 @@ class PlanarInput {
   int channels_;
   std::uint32_t frames_;
   std::uint32_t rate_;
-  bool wholeSixteen_;
   std::optional<PlanarSource> source_;
 };
 
 }  // namespace
 
-// The page's stand-in for the media module, which the runner calls for the
-// chains the engine alone cannot run: libsoxr is built in, and the decoders
-// are the browser's, so a chain that needs one is answered as a missing module.
-bool MediaModuleLoads() { return false; }
+// The page's media module, which the runner calls for the chains the engine
+// alone cannot run: FFmpeg's decoders and libsoxr are built in, and run the
+// module's own chains towards a device. The page writes no other format, so
+// an encoder is answered as a missing module.
+bool MediaModuleLoads() { return true; }
 
 MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input,
                               std::FILE* output, std::FILE* logStream) {
-  if (chain.source == SourceStage::Decoder || chain.sink == SinkStage::Encoder)
-    return {.code = convReadError, .reason = MediaReason::ModuleMissing};
+  if (chain.sink == SinkStage::Encoder) return {.code = convReadError, .reason = MediaReason::ModuleMissing};
   engine_io::Log log(logStream);
+  if (chain.source == SourceStage::Decoder) {
+    DecodedInput in(input);
+    const ConvResult result = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log);
+    return result == convOk ? MediaFailure{} : in.Failure(result);
+  }
   WavInput in(input);
   return {.code = ConvertToDevice(in, output, conversion.device(), chain, SoxrHq{}, log)};
 }
@@ -273,36 +259,43 @@ extern "C" {
 // converts it: with toWav a device file (device 0: TR62XX, 1: MB17X) to the
 // window's WAV file, otherwise a recording to the device's file, through
 // libsoxr where `hq` asks, at -1 dBFS where `normalize` asks. Returns the
-// ConvResult. Where the file needs a decoder, msgwav_decode_in_page then
-// answers 1, and the result is what the window's WAV reader said of it. The
+// ConvResult; msgwav_failure_text then gives the decoder's reason, if any. The
 // output stays readable through msgwav_output and msgwav_output_size until
 // the next conversion or msgwav_release; on failure it is empty.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int hq, int normalize) {
   ReleaseOutput();
-  gDecodeInPage = false;
+  gFailure = {};
   Streams streams(size);
   if (!streams.Open()) return convWriteError;
-  const MediaFailure result =
+  gFailure =
       RunConversion(PageConversion(toWav, device, hq, normalize), streams.In(), streams.Out(), streams.Log());
-  gDecodeInPage = result.reason == MediaReason::ModuleMissing;
-  return streams.Keep(result.code);
+  return streams.Keep(gFailure.code);
 }
 
-EMSCRIPTEN_KEEPALIVE int msgwav_decode_in_page() { return gDecodeInPage ? 1 : 0; }
+// The sentence msgwav puts after the input's name for the last conversion's
+// failure (in Russian where `russian`), or "" where the result's own message
+// says it; `namedWav` where the input's name ends in .wav, which msgwav then
+// calls by the window's words for a file it does not recognise.
+EMSCRIPTEN_KEEPALIVE const char* msgwav_failure_text(int russian, int namedWav) {
+  static std::string text;
+  const MediaReason reason = gFailure.reason;
+  const bool unsaid = reason == MediaReason::None || reason == MediaReason::ModuleMissing ||
+                      (FoundNoRecording(reason) && namedWav != 0) || gFailure.code == convOk;
+  text = unsaid ? std::string() : Say(russian ? Language::Russian : Language::English, gFailure);
+  return text.c_str();
+}
 
-// Converts a recording the browser decoded to the device's file: `channels`
+// Converts the microphone's recording to the device's file: `channels`
 // planes of `frames` floats each, one after the other from `samples`, at
-// `rate` Hz; `wholeSixteen` where its header states 16-bit whole-number
-// samples; the rest as msgwav_convert.
+// `rate` Hz; the rest as msgwav_convert.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channels, std::uint32_t frames,
-                                                std::uint32_t rate, int wholeSixteen, int device, int hq,
-                                                int normalize) {
+                                                std::uint32_t rate, int device, int hq, int normalize) {
   ReleaseOutput();
   if (channels < 1 || rate == 0) return convDamaged;
   Streams streams(0);
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
-  PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
+  PlanarInput in(samples, channels, frames, rate);
   const Chain chain = DecodedChain(PageConversion(0, device, hq, normalize));
   return streams.Keep(ConvertToDevice(in, streams.Out(), DeviceOf(device), chain, SoxrHq{}, log));
 }

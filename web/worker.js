@@ -52,31 +52,30 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {file: a Blob, toWav, device, hq, normalize}: a file, converted as the
-  // runner chooses. A recording that needs a decoder comes back unconverted,
-  // as {refused: what the window's WAV reader said}, for the browser to decode.
+  // {file: a Blob, toWav, device, hq, normalize, russian, namedWav}: a file,
+  // converted as the runner chooses; `reason` is msgwav's sentence for a
+  // decoder's failure, after the file's name, or ''.
   function convertFile(m, job) {
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     try {
       const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
         job.normalize ? 1 : 0);
-      // An unreadable file stays unreadable, whoever decodes it.
-      if (m._msgwav_decode_in_page() === 1 && result !== 102) return { refused: result };
-      return output(m, result);
+      const reason = m.UTF8ToString(m._msgwav_failure_text(job.russian ? 1 : 0, job.namedWav ? 1 : 0));
+      return { ...output(m, result), reason };
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
     }
   }
 
-  // {planes: [ArrayBuffer of floats], rate, whole16, device, hq, normalize}: a
-  // recording's channels, decoded by the browser or taken from the microphone.
+  // {planes: [ArrayBuffer of floats], rate, device, hq, normalize}: the
+  // microphone's recording.
   function convertSamples(m, job) {
     const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
     const at = address(m._msgwav_alloc(job.planes.length * frames * 4));
     if (at === 0) return { result: 102, bytes: null };
     job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
-    const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.whole16 ? 1 : 0,
-      job.device, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+    const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.device,
+      job.hq ? 1 : 0, job.normalize ? 1 : 0);
     m._msgwav_free(at);
     return output(m, result);
   }

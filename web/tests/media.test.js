@@ -1,11 +1,13 @@
 'use strict';
 
 // What the page does beyond the window's four conversions, in Debian's
-// Chromium: --hq and --normalize, recordings that the browser decodes, the
-// microphone, listening, and the user's language.
+// Chromium: --hq and --normalize, recordings read by msgwav's own decoders,
+// cancelling, the microphone, listening, and the user's language.
 const assert = require('node:assert/strict');
+const { execFile } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const { promisify } = require('node:util');
 const { after, before, test } = require('node:test');
 const t = require('./support');
 
@@ -65,79 +67,120 @@ test('--hq and --normalize give the native bytes, from WAV files and from a FLAC
   await context.close();
 });
 
-// Recordings made by ffmpeg of one WAV file: how close the page's device
-// file must come to the native msgwav's of the same recording. The lossless
-// ones give its bytes, and those of the WAV file itself where they hold its
-// very samples ('same').
+// Recordings made by ffmpeg of one WAV file, and what msgwav's own decoders
+// make of them: the page reads each through the same FFmpeg, built from the
+// same source, and must give msgwav's bytes, or msgwav's reason and nothing.
+// 'same': the bytes of the WAV file itself too (the recording holds its very
+// samples). A cut file is its first half.
 const recordings = [
-  ['flac', ['-c:a', 'flac'], 'same'],
-  ['flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0'], 'exact', 'three channels'],
-  ['wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same', 'RF64'],
-  ['wav', ['-c:a', 'pcm_s24le'], 'same', '24-bit'],
-  ['mp3', ['-c:a', 'libmp3lame', '-b:a', '96k'], 35],
-  ['ogg', ['-c:a', 'libvorbis', '-q:a', '4'], 35],
-  ['opus', ['-c:a', 'libopus', '-b:a', '48k'], 35],
-  ['m4a', ['-c:a', 'aac', '-b:a', '96k'], 35],
-  ['m4a', ['-c:a', 'aac', '-b:a', '96k', '-movflags', '+faststart'], 35, 'fast start'],
+  ['rec flac.flac', ['-c:a', 'flac'], 'same'],
+  ['rec 3c.flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0']],
+  ['rec rf64.wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same'],
+  ['rec 24.wav', ['-c:a', 'pcm_s24le'], 'same'],
+  ['rec aiff.aiff', ['-c:a', 'pcm_s16be'], 'same'],
+  ['rec mp3.mp3', ['-c:a', 'libmp3lame', '-b:a', '96k']],
+  ['rec ogg.ogg', ['-c:a', 'libvorbis', '-q:a', '4']],
+  ['rec opus.opus', ['-c:a', 'libopus', '-b:a', '48k']],
+  ['rec m4a.m4a', ['-c:a', 'aac', '-b:a', '96k']],
+  ['rec fast.m4a', ['-c:a', 'aac', '-b:a', '96k', '-movflags', '+faststart']],
+  ['rec wma.wma', ['-c:a', 'wmav2']],
+  ['cut m4a.m4a', ['-c:a', 'aac'], 'cut'],
+  ['cut fast.m4a', ['-c:a', 'aac', '-movflags', '+faststart'], 'cut'],
+  ['cut mp3.mp3', ['-c:a', 'libmp3lame'], 'cut'],
+  ['cut flac.flac', ['-c:a', 'flac'], 'cut'],
+  ['cut 24.wav', ['-c:a', 'pcm_s24le'], 'cut'],
 ];
 
-test('other recordings, decoded by the browser, sound as msgwav makes them', async (context_) => {
+test('recordings give msgwav\'s bytes, or its very reason and nothing', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   const [wav] = t.writeFiles({ 'voice.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 2, seed: 31 }) });
+  const dir = path.dirname(wav);
   const inputs = [];
-  for (const [extension, args, , what] of recordings) {
-    const name = `rec ${what ? what.split(' ')[0] : extension}.${extension}`;
-    inputs.push(await t.encodeWith(wav, name, args));
+  for (const [name, args, what] of recordings) {
+    const file = await t.encodeWith(wav, name, args);
+    if (what === 'cut') fs.writeFileSync(file, fs.readFileSync(file).subarray(0, fs.statSync(file).size >> 1));
+    inputs.push(file);
   }
+  const png = path.join(dir, 'picture.m4a');
+  await promisify(execFile)('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=red:s=16x16', '-frames:v', '1',
+    '-c:v', 'png', '-f', 'image2pipe', png]);
+  inputs.push(png);
   for (const [mode, to] of [['WAV > MB17X', 'mb'], ['WAV > TR62XX', 'tr']]) {
     const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
-    assert.deepEqual(expected.messages, [], 'native');
     const fromWav = (await t.convertNatively([wav], 'wav', to)).outputs[`voice.${to}`];
     const got = await convertWith(page, watch, mode, inputs);
-    assert.deepEqual(got.messages, inputs.map(() => OK), mode);
-    for (const [index, [extension, , closeness, what]] of recordings.entries()) {
-      const name = path.basename(inputs[index]).replace(/\.[^.]*$/, `.${to}`).replace(/ /g, '_');
-      const label = `${to}: ${what || extension}`;
-      if (closeness === 'exact' || closeness === 'same') {
-        assert.ok(got.outputs[name].equals(expected.outputs[name]), `${label} differs from the native output`);
-        if (closeness === 'same') assert.ok(got.outputs[name].equals(fromWav), `${label} differs from the WAV file's bytes`);
-        continue;
-      }
-      const native = await t.deviceSamples(expected.outputs[name], to);
-      const ours = await t.deviceSamples(got.outputs[name], to);
-      const near = t.closeness(native, ours, { maxShift: 200 });
-      context_.diagnostic(`${label}: ${ours.length} samples against ${native.length}, shift ${near.shift}, ` +
-        `correlation ${near.correlation.toFixed(6)}, SNR ${near.snr.toFixed(1)} dB`);
-      assert.ok(Math.abs(ours.length - native.length) <= 400, `${label}: ${ours.length} samples against ${native.length}`);
-      assert.ok(near.snr >= closeness, `${label}: SNR ${near.snr.toFixed(1)} dB`);
+    const failures = got.messages.filter((message) => message !== OK);
+    assert.deepEqual(failures, expected.messages, `${to}: the failures and their words`);
+    assert.equal(failures.length, recordings.filter(([, , what]) => what === 'cut').length + 1, 'every cut file fails');
+    assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort(), to);
+    for (const [name, bytes] of Object.entries(expected.outputs)) {
+      assert.ok(got.outputs[name].equals(bytes), `${to}: ${name} differs from the native output`);
+    }
+    for (const [name, , what] of recordings) {
+      const output = name.replace(/\.[^.]*$/, `.${to}`).replace(/ /g, '_');
+      if (what === 'same') assert.ok(got.outputs[output].equals(fromWav), `${to}: ${name} differs from the WAV file's bytes`);
     }
   }
   assertQuiet(watch);
   await context.close();
 });
 
-// The browser decodes a file cut short as far as it goes, without a word;
-// the page, as msgwav, finds it shorter than its header states.
-test('a recording cut short is damaged, as msgwav finds it, and nothing is saved', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
-  const [wav] = t.writeFiles({ 'whole.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 4, seed: 33 }) });
-  const cut = [];
-  for (const [extension, args, what] of [
-    ['mp3', ['-c:a', 'libmp3lame']],
-    ['flac', ['-c:a', 'flac']],
-    ['wav', ['-c:a', 'pcm_s24le'], '24-bit'],
-    ['m4a', ['-c:a', 'aac', '-movflags', '+faststart'], 'faststart'],
-  ]) {
-    const whole = fs.readFileSync(await t.encodeWith(wav, `whole ${what || extension}.${extension}`, args));
-    const name = path.join(path.dirname(wav), `cut ${what || extension}.${extension}`);
-    fs.writeFileSync(name, whole.subarray(0, whole.length >> 1));
-    cut.push(name);
+// Ten minutes of 44.1 kHz stereo, which the page would have held whole as
+// floats (more than 200 MB) had it decoded them at once.
+const LONG_SECONDS = 600;
+let longM4a;
+async function longRecording() {
+  if (longM4a) return longM4a;
+  const dir = t.tempDir('msgwav-web-long-');
+  const wav = path.join(dir, 'long.wav');
+  await promisify(execFile)('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', String(LONG_SECONDS),
+    'sine', '300-3300', 'sine', '440', 'gain', '-3']);
+  longM4a = await t.encodeWith(wav, 'ten minutes.m4a', ['-c:a', 'aac', '-b:a', '96k']);
+  fs.rmSync(wav);
+  return longM4a;
+}
+
+test('a ten-minute M4A converts as msgwav converts it, in bounded memory', async () => {
+  const input = await longRecording();
+  const expected = await t.convertNatively([input], 'any', 'tr', { flags: [] });
+  // A browser of its own: its renderers' peak is this page's alone.
+  const own = await t.launch();
+  try {
+    const { context, page, watch } = await t.openPage(own, server.url);
+    const got = await convertWith(page, watch, 'WAV > TR62XX', [input]);
+    assert.deepEqual(got.messages, [OK]);
+    assert.ok(got.outputs['ten_minutes.tr'].equals(expected.outputs['ten_minutes.tr']), 'the native bytes');
+    const peak = t.rendererPeakMemory();
+    assert.ok(peak > 0 && peak < 200 * 2 ** 20, `the renderer's peak: ${(peak / 2 ** 20).toFixed(0)} MiB`);
+    assertQuiet(watch);
+    await context.close();
+  } finally {
+    await own.close();
   }
-  const native = await t.convertNatively(cut, 'any', 'mb', { flags: [] });
-  assert.equal(native.messages.length, cut.length, 'msgwav refuses each');
-  const got = await convertWith(page, watch, 'WAV > MB17X', cut);
-  assert.deepEqual(got.messages, cut.map((file) => `Файл ${path.basename(file)} поврежден.`));
-  assert.deepEqual(Object.keys(got.outputs), []);
+});
+
+test('a long conversion cancels: nothing saved or listed, the page ready for the next', async () => {
+  const input = await longRecording();
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  await page.getByRole('radio', { name: 'WAV > TR62XX', exact: true }).check();
+  await page.locator('#input').setInputFiles([input]);
+  watch.downloads.length = 0;
+  await page.locator('#convert').click();
+  await page.waitForFunction(() => document.getElementById('progress').value > 0);
+  assert.equal(await page.locator('#convert').isDisabled(), true);
+  await page.getByRole('button', { name: 'Отмена' }).click();
+  await page.waitForFunction(() => document.getElementById('work').hidden);
+  assert.equal(await page.locator('#status').textContent(), 'Преобразование отменено.');
+  assert.deepEqual(await page.locator('#messages li').allTextContents(), []);
+  assert.equal(await page.locator('#convert').isDisabled(), false);
+  assert.equal(await page.locator('#input').isDisabled(), false);
+
+  const small = t.writeFiles({ 'after.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 22050, seed: 61 }) });
+  const expected = await t.convertNatively(small, 'wav', 'tr');
+  const got = await t.convertInPage(page, watch, 'WAV > TR62XX', small);
+  assert.deepEqual(got.messages, [OK]);
+  assert.deepEqual(Object.keys(got.outputs), ['after.tr'], 'only the next file was saved');
+  assert.ok(got.outputs['after.tr'].equals(expected.outputs['after.tr']));
   assertQuiet(watch);
   await context.close();
 });
