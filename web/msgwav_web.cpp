@@ -78,6 +78,7 @@ EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size),
 struct Input {
   double size;
   double at = 0;
+  bool failed = false;  // a read failed: the browser's file is gone or unreadable
 };
 
 ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
@@ -87,6 +88,7 @@ ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
   if (wanted <= 0) return 0;
   const int got = ReadInput(in->at, reinterpret_cast<std::uint8_t*>(into), wanted);
   if (got < 0) {
+    in->failed = true;
     errno = EIO;
     return -1;
   }
@@ -126,6 +128,7 @@ class Streams {
   std::FILE* In() const { return in_; }
   std::FILE* Out() const { return out_; }
   std::FILE* Log() const { return log_; }
+  bool ReadFailed() const { return input_.failed; }
 
   int Keep(int result) {
     std::fflush(log_);
@@ -269,6 +272,8 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int 
   if (!streams.Open()) return convWriteError;
   gFailure =
       RunConversion(PageConversion(toWav, device, hq, normalize), streams.In(), streams.Out(), streams.Log());
+  // Whatever a reader made of a failed read, the file was not there to read.
+  if (streams.ReadFailed()) gFailure = {.code = convReadError};
   return streams.Keep(gFailure.code);
 }
 

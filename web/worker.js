@@ -5,6 +5,7 @@
 // the worker from this function's text and the engine script's, since a page
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {
+  const READ_ERROR = 102;  // the engine's convReadError
   let jobId = 0;
   // The file being converted, read a window at a time: a read of the
   // browser's file costs the same for a few bytes as for megabytes.
@@ -56,6 +57,15 @@ function msgwavEngineWorker() {
   // converted as the runner chooses; `reason` is msgwav's sentence for a
   // decoder's failure, after the file's name, or ''.
   function convertFile(m, job) {
+    // A file gone since it was chosen has no size, and slices of it read as
+    // empty: only reading it whole says that it is gone.
+    if (job.file.size === 0) {
+      try {
+        new FileReaderSync().readAsArrayBuffer(job.file);
+      } catch {
+        return { result: READ_ERROR, bytes: null, reason: '' };
+      }
+    }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     try {
       const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
@@ -72,7 +82,7 @@ function msgwavEngineWorker() {
   function convertSamples(m, job) {
     const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
     const at = address(m._msgwav_alloc(job.planes.length * frames * 4));
-    if (at === 0) return { result: 102, bytes: null };
+    if (at === 0) return { result: READ_ERROR, bytes: null };
     job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
     const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.device,
       job.hq ? 1 : 0, job.normalize ? 1 : 0);

@@ -31,6 +31,8 @@ async function bench({ label, input, mode, to, runs }) {
   await page.getByRole('radio', { name: mode, exact: true }).check();
   await page.locator('#input').setInputFiles([input]);
   await page.locator('#download-at-once').setChecked(false);
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));  // the engine started
+  const idle = t.rendererPeakMemory();
   const pageTimes = [];
   let firstPercentMs = 0;
   for (let i = 0; i < runs; ++i) {
@@ -65,7 +67,8 @@ async function bench({ label, input, mode, to, runs }) {
   console.log(`  native msgwav (process): ${nativeMs.toFixed(0)} ms   [${list(nativeTimes)}]`);
   console.log(`  page / native: ${(pageMs / nativeMs).toFixed(1)}x; same bytes: ${same}`);
   console.log(`  the bar first moved after at most ${firstPercentMs.toFixed(0)} ms`);
-  console.log(`  the page's renderer at its peak (VmHWM): ${(peak / 2 ** 20).toFixed(0)} MiB`);
+  console.log(`  the page's renderer at its peak (VmHWM): ${(peak / 2 ** 20).toFixed(0)} MiB, ` +
+    `${(idle / 2 ** 20).toFixed(0)} MiB before the first conversion`);
   return same;
 }
 

@@ -147,11 +147,15 @@ test('a ten-minute M4A converts as msgwav converts it, in bounded memory', async
   const own = await t.launch();
   try {
     const { context, page, watch } = await t.openPage(own, server.url);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));  // the engine started
+    const before = t.rendererPeakMemory();
     const got = await convertWith(page, watch, 'WAV > TR62XX', [input]);
     assert.deepEqual(got.messages, [OK]);
     assert.ok(got.outputs['ten_minutes.tr'].equals(expected.outputs['ten_minutes.tr']), 'the native bytes');
-    const peak = t.rendererPeakMemory();
-    assert.ok(peak > 0 && peak < 200 * 2 ** 20, `the renderer's peak: ${(peak / 2 ** 20).toFixed(0)} MiB`);
+    // Its samples whole as floats would be 200 MB; a window of the file and
+    // the decoder's frames are a few dozen.
+    const grown = (t.rendererPeakMemory() - before) / 2 ** 20;
+    assert.ok(before > 0 && grown < 64, `the renderer's peak grew by ${grown.toFixed(0)} MiB`);
     assertQuiet(watch);
     await context.close();
   } finally {
