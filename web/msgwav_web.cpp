@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <string>
+#include <string_view>
 
 #include "channel_mix.h"
 #include "conversion_runner.h"
@@ -39,19 +40,42 @@ EM_JS(void, ReportPercent, (int percent), {
   if (Module["onProgress"]) Module["onProgress"](percent);
 });
 
-// The engine's log is a line stream ("\rProgress: 42%"); only the percent matters here.
+// The engine's log is a line stream ("\rProgress: 42%"); only the percent
+// matters here. Where the gain is found in a first pass, which the engine
+// runs without a word, the bar's first half is how far that pass has read
+// the input, and its second half the engine's percent, from its "Gain:" line on.
 struct ProgressLog {
   char line[64];
   size_t used = 0;
+  bool twoPasses = false;
+  bool secondPass = false;
+  int shown = -1;  // the last percent of the first pass shown
 };
 
-void TakePercent(const char* text, size_t size) {
-  static constexpr char kPrefix[] = "Progress: ";
-  constexpr size_t kPrefixSize = sizeof kPrefix - 1;
-  if (size <= kPrefixSize || std::memcmp(text, kPrefix, kPrefixSize) != 0) return;
+bool StartsWith(const char* text, size_t size, std::string_view prefix) {
+  return size >= prefix.size() && std::memcmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+void TakePercent(ProgressLog& log) {
+  constexpr std::string_view kPrefix = "Progress: ";
+  if (log.twoPasses && StartsWith(log.line, log.used, "Gain: ")) log.secondPass = true;
+  if (log.used <= kPrefix.size() || !StartsWith(log.line, log.used, kPrefix)) return;
   int percent = 0;
-  for (size_t i = kPrefixSize; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
-    percent = percent * 10 + (text[i] - '0');
+  for (size_t i = kPrefix.size(); i < log.used && log.line[i] >= '0' && log.line[i] <= '9'; ++i)
+    percent = percent * 10 + (log.line[i] - '0');
+  if (!log.twoPasses) {
+    ReportPercent(percent);
+  } else if (log.secondPass) {
+    ReportPercent(50 + percent / 2);
+  }
+}
+
+// How far the first of two passes has read its input.
+void TakeFirstPassRead(ProgressLog& log, double at, double size) {
+  if (!log.twoPasses || log.secondPass || size <= 0) return;
+  const int percent = static_cast<int>(50 * at / size);
+  if (percent <= log.shown) return;
+  log.shown = percent;
   ReportPercent(percent);
 }
 
@@ -60,7 +84,7 @@ ssize_t WriteLog(void* cookie, const char* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     char c = data[i];
     if (c == '\r' || c == '\n' || c == '%') {
-      TakePercent(log->line, log->used);
+      TakePercent(*log);
       log->used = 0;
     } else if (log->used < sizeof log->line) {
       log->line[log->used++] = c;
@@ -77,6 +101,7 @@ EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size),
 
 struct Input {
   double size;
+  ProgressLog* progress;
   double at = 0;
   bool failed = false;  // a read failed: the browser's file is gone or unreadable
 };
@@ -93,6 +118,7 @@ ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
     return -1;
   }
   in->at += got;
+  TakeFirstPassRead(*in->progress, in->at, in->size);
   return got;
 }
 
@@ -113,7 +139,9 @@ std::FILE* OpenInput(Input& input) {
 // Every stream one conversion needs; the output is kept once it succeeded.
 class Streams {
  public:
-  explicit Streams(double inputSize) : input_{inputSize} {
+  // `twoPasses` where the chain finds its gain in a first pass.
+  Streams(double inputSize, bool twoPasses) : input_{inputSize, &progress_} {
+    progress_.twoPasses = twoPasses;
     in_ = OpenInput(input_);
     out_ = open_memstream(&bytes_, &count_);
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
@@ -268,7 +296,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int toWav, int device, int hq, int normalize) {
   ReleaseOutput();
   gFailure = {};
-  Streams streams(size);
+  Streams streams(size, normalize != 0 && toWav == 0);
   if (!streams.Open()) return convWriteError;
   gFailure =
       RunConversion(PageConversion(toWav, device, hq, normalize), streams.In(), streams.Out(), streams.Log());
@@ -297,7 +325,7 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channe
                                                 std::uint32_t rate, int device, int hq, int normalize) {
   ReleaseOutput();
   if (channels < 1 || rate == 0) return convDamaged;
-  Streams streams(0);
+  Streams streams(0, false);
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
   PlanarInput in(samples, channels, frames, rate);

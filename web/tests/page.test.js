@@ -257,7 +257,7 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
   await context.close();
 });
 
-test('a long file shows its progress', async () => {
+test('a long file shows its progress from the start, the first pass of --normalize too', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   await page.evaluate(() => {
     window.seenPercents = [];
@@ -265,10 +265,15 @@ test('a long file shows its progress', async () => {
     new MutationObserver(() => window.seenPercents.push(bar.value)).observe(bar, { attributes: true });
   });
   const input = t.writeFiles({ 'long.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 20 }) });
-  await t.convertInPage(page, watch, 'WAV > MB17X', input);
-  const seen = await page.evaluate(() => window.seenPercents);
-  assert.ok(seen.some((v) => v > 0 && v < 100), `percents seen: ${seen}`);
-  assert.equal(Math.max(...seen), 100);
+  for (const normalize of [false, true]) {
+    await page.locator('#normalize').setChecked(normalize);
+    await page.evaluate(() => { window.seenPercents = []; });
+    await t.convertInPage(page, watch, 'WAV > MB17X', input);
+    const seen = await page.evaluate(() => window.seenPercents);
+    assert.ok(seen.some((v) => v > 0 && v < 50) && seen.some((v) => v > 50 && v < 100), `percents seen: ${seen}`);
+    assert.ok(seen.every((v, i) => i === 0 || v >= seen[i - 1]), `percents seen: ${seen}`);
+    assert.equal(Math.max(...seen), 100);
+  }
   assertQuiet(watch);
   await context.close();
 });
