@@ -26,11 +26,59 @@ function msgwavEngineWorker() {
       return -1;  // the file is gone or unreadable: the engine's read error
     }
   };
+  // Where WebAssembly can wait for a promise (JSPI), the engine's reads wait
+  // for the file's byte stream instead: one buffer reused, no window left
+  // for the collector, and the browser reads on while the engine works.
+  const suspends = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+  const STREAM_BYTES = 1 << 20;
+  const stream = { reader: null, at: -1, buffer: new ArrayBuffer(STREAM_BYTES), view: null };
+  const readStream = async (at, into, size) => {
+    try {
+      if (stream.at !== at) {
+        stream.reader?.cancel().catch(() => {});
+        stream.reader = input.blob.slice(at).stream().getReader({ mode: 'byob' });
+        stream.at = at;
+        stream.view = null;
+      }
+      let got = 0;
+      while (got < size) {
+        if (!stream.view || stream.view.length === 0) {
+          const { done, value } = await stream.reader.read(new Uint8Array(stream.buffer, 0, STREAM_BYTES));
+          if (done) break;
+          stream.buffer = value.buffer;
+          stream.view = value;
+        }
+        const part = stream.view.subarray(0, size - got);
+        module.HEAPU8.set(part, (into >>> 0) + got);
+        stream.view = stream.view.subarray(part.length);
+        got += part.length;
+      }
+      stream.at += got;
+      return got;
+    } catch {
+      stream.at = -1;
+      return -1;  // the file is gone or unreadable: the engine's read error
+    }
+  };
+  // The engine's script instantiates its module here: its import of the
+  // reads is made one that suspends.
+  let instantiated = null;
+  if (suspends) {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (binary, imports) => {
+      imports.env.ReadInput = new WebAssembly.Suspending(readStream);
+      const made = await instantiate(binary, imports);
+      instantiated = made.instance;
+      return made;
+    };
+  }
+  let convert = null;  // msgwav_convert, as a promise where reads suspend
   const start = () => MsgwavModule({
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
     readInput,
   }).then((m) => {
     module = m;
+    convert = suspends ? WebAssembly.promising(instantiated.exports.msgwav_convert) : m._msgwav_convert;
     return m;
   });
   let engine = start();
@@ -56,7 +104,7 @@ function msgwavEngineWorker() {
   // {file: a Blob, toWav, device, hq, normalize, russian, namedWav}: a file,
   // converted as the runner chooses; `reason` is msgwav's sentence for a
   // decoder's failure, after the file's name, or ''.
-  function convertFile(m, job) {
+  async function convertFile(m, job) {
     // A file gone since it was chosen has no size, and slices of it read as
     // empty: only reading it whole says that it is gone.
     if (job.file.size === 0) {
@@ -67,13 +115,16 @@ function msgwavEngineWorker() {
       }
     }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
+    stream.at = -1;
     try {
-      const result = m._msgwav_convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
+      const result = await convert(job.file.size, job.toWav ? 1 : 0, job.device, job.hq ? 1 : 0,
         job.normalize ? 1 : 0);
       const reason = m.UTF8ToString(m._msgwav_failure_text(job.russian ? 1 : 0, job.namedWav ? 1 : 0));
       return { ...output(m, result), reason };
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
+      stream.reader?.cancel().catch(() => {});
+      stream.reader = null;
     }
   }
 
@@ -99,7 +150,7 @@ function msgwavEngineWorker() {
     try {
       const m = await engine;
       jobId = job.id;
-      answer = job.planes ? convertSamples(m, job) : convertFile(m, job);
+      answer = job.planes ? convertSamples(m, job) : await convertFile(m, job);
     } catch (error) {
       self.postMessage({ id: job.id, error: String(error) });
       engine = start();
