@@ -105,10 +105,14 @@ test('recordings give msgwav\'s bytes, or its very reason and nothing', async ()
   await promisify(execFile)('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=red:s=16x16', '-frames:v', '1',
     '-c:v', 'png', '-f', 'image2pipe', png]);
   inputs.push(png);
-  for (const [mode, to] of [['WAV > MB17X', 'mb'], ['WAV > TR62XX', 'tr']]) {
-    const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
-    const fromWav = (await t.convertNatively([wav], 'wav', to)).outputs[`voice.${to}`];
-    const got = await convertWith(page, watch, mode, inputs);
+  // The decoders' values themselves, through --hq and the gain that --normalize finds from their peak.
+  for (const [mode, to, options, flags] of [
+    ['WAV > MB17X', 'mb', {}, []],
+    ['WAV > TR62XX', 'tr', { hq: true, normalize: true }, ['--hq', '--normalize']],
+  ]) {
+    const expected = await t.convertNatively(inputs, 'any', to, { flags });
+    const fromWav = (await t.convertNatively([wav], 'wav', to, { flags })).outputs[`voice.${to}`];
+    const got = await convertWith(page, watch, mode, inputs, options);
     const failures = got.messages.filter((message) => message !== OK);
     assert.deepEqual(failures, expected.messages, `${to}: the failures and their words`);
     assert.equal(failures.length, recordings.filter(([, , what]) => what === 'cut').length + 1, 'every cut file fails');
