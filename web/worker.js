@@ -31,21 +31,30 @@ function msgwavEngineWorker() {
   // for the collector, and the browser reads on while the engine works.
   const suspends = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
   const STREAM_BYTES = 1 << 20;
-  const stream = { reader: null, at: -1, buffer: new ArrayBuffer(STREAM_BYTES), view: null };
+  const stream = { reader: null, byob: false, at: -1, buffer: new ArrayBuffer(STREAM_BYTES), view: null };
+  const openStream = (at) => {
+    stream.reader?.cancel().catch(() => {});
+    const bytes = input.blob.slice(at).stream();
+    try {
+      Object.assign(stream, { reader: bytes.getReader({ mode: 'byob' }), byob: true });
+    } catch {
+      Object.assign(stream, { reader: bytes.getReader(), byob: false });  // not a byte stream here
+    }
+    Object.assign(stream, { at, view: null });
+  };
   const readStream = async (at, into, size) => {
     try {
-      if (stream.at !== at) {
-        stream.reader?.cancel().catch(() => {});
-        stream.reader = input.blob.slice(at).stream().getReader({ mode: 'byob' });
-        stream.at = at;
-        stream.view = null;
-      }
+      if (stream.at !== at) openStream(at);
       let got = 0;
       while (got < size) {
         if (!stream.view || stream.view.length === 0) {
-          const { done, value } = await stream.reader.read(new Uint8Array(stream.buffer, 0, STREAM_BYTES));
+          // A read that was cancelled keeps the buffer it was handed.
+          if (stream.buffer.byteLength === 0) stream.buffer = new ArrayBuffer(STREAM_BYTES);
+          const { done, value } = stream.byob
+            ? await stream.reader.read(new Uint8Array(stream.buffer, 0, STREAM_BYTES))
+            : await stream.reader.read();
+          if (stream.byob && value) stream.buffer = value.buffer;
           if (done) break;
-          stream.buffer = value.buffer;
           stream.view = value;
         }
         const part = stream.view.subarray(0, size - got);
@@ -61,14 +70,15 @@ function msgwavEngineWorker() {
     }
   };
   // The engine's script instantiates its module here: its import of the
-  // reads is made one that suspends.
+  // reads (by the names an -O2 link keeps) is made one that suspends.
   let instantiated = null;
   if (suspends) {
     const instantiate = WebAssembly.instantiate;
     WebAssembly.instantiate = async (binary, imports) => {
-      imports.env.ReadInput = new WebAssembly.Suspending(readStream);
+      const named = typeof imports.env?.ReadInput === 'function';
+      if (named) imports.env.ReadInput = new WebAssembly.Suspending(readStream);
       const made = await instantiate(binary, imports);
-      instantiated = made.instance;
+      instantiated = named ? made.instance : null;
       return made;
     };
   }
@@ -78,7 +88,8 @@ function msgwavEngineWorker() {
     readInput,
   }).then((m) => {
     module = m;
-    convert = suspends ? WebAssembly.promising(instantiated.exports.msgwav_convert) : m._msgwav_convert;
+    const raw = instantiated?.exports.msgwav_convert;
+    convert = raw ? WebAssembly.promising(raw) : m._msgwav_convert;
     return m;
   });
   let engine = start();
