@@ -98,16 +98,16 @@ async function makeGreeting(device) {
     const planes = recorded.planes.map((plane) => plane.slice().buffer);
     answer = await engine.convertSamples(planes, { rate: recorded.rate, device, ...settings() },
       (percent) => setWork(say('file', outputName), percent));
-  } catch {
-    answer = { result: -1 };
+  } catch (error) {
+    answer = { result: -1, cancelled: error instanceof Cancelled };
   }
   setBusy(false);
   $('messages').replaceChildren();
   if (answer.result === OK) {
     showOutput(answer.bytes, outputName, mode);
-  } else {
+  } else if (!answer.cancelled) {
     showResult('failure', answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
   }
-  $('status').textContent = $('messages').lastChild.firstChild.textContent;
+  $('status').textContent = answer.cancelled ? say('cancelled') : $('messages').lastChild.firstChild.textContent;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }
