@@ -129,6 +129,34 @@ test('recordings give msgwav\'s bytes, or its very reason and nothing', async ()
   await context.close();
 });
 
+// A browser whose WebAssembly cannot wait for a promise (no JSPI) has the
+// engine read the file through FileReaderSync's windows: the page's worker,
+// made from a script Blob, is made here without WebAssembly.Suspending.
+test('without JSPI the engine reads the file in windows, with the same bytes and reasons', async () => {
+  const withoutJspi = () => {
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => make(blob.type === 'text/javascript'
+      ? new Blob(["'use strict'; delete WebAssembly.Suspending;\n", blob], { type: blob.type }) : blob);
+  };
+  const { context, page, watch } = await t.openPage(browser, server.url, { init: withoutJspi });
+  const [wav] = t.writeFiles({ 'plain.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 3, seed: 35 }) });
+  const inputs = [wav];
+  for (const [name, args] of [['index last.m4a', ['-c:a', 'aac']], ['lossy.mp3', ['-c:a', 'libmp3lame']]]) {
+    inputs.push(await t.encodeWith(wav, name, args));
+  }
+  const cut = path.join(path.dirname(wav), 'cut.m4a');
+  fs.writeFileSync(cut, fs.readFileSync(inputs[1]).subarray(0, 20000));
+  inputs.push(cut);
+  const expected = await t.convertNatively(inputs, 'any', 'tr', { flags: ['--normalize'] });
+  const got = await convertWith(page, watch, 'WAV > TR62XX', inputs, { normalize: true });
+  assert.deepEqual(got.messages.filter((message) => message !== OK), expected.messages);
+  assert.equal(expected.messages.length, 1, 'the cut file fails');
+  assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort());
+  for (const [name, bytes] of Object.entries(expected.outputs)) assert.ok(got.outputs[name].equals(bytes), name);
+  assertQuiet(watch);
+  await context.close();
+});
+
 // Ten minutes of 44.1 kHz stereo, which the page would have held whole as
 // floats (more than 200 MB) had it decoded them at once.
 const LONG_SECONDS = 600;

@@ -211,8 +211,10 @@ function launch({ microphone } = {}) {
 
 // Opens the page in a new context and records what it asks for and says.
 // `problems` gathers console errors, page errors and requests after load.
-async function openPage(browser, url, { viewport = { width: 1280, height: 800 }, locale = 'ru-RU', permissions = [] } = {}) {
+// `init`, a function, runs in the page before its own scripts.
+async function openPage(browser, url, { viewport = { width: 1280, height: 800 }, locale = 'ru-RU', permissions = [], init } = {}) {
   const context = await browser.newContext({ viewport, locale, permissions, acceptDownloads: true });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const watch = { requests: [], problems: [], loaded: false, downloads: [] };
   context.on('request', (request) => {
