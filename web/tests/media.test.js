@@ -284,8 +284,16 @@ test('a greeting from the microphone sounds as the same sound converted by msgwa
 });
 
 test('the page speaks English or Russian, as the browser does, from the command line\'s sentences', async () => {
-  // A WAV file cut short: the window's reader takes it, and fails it in the user's language.
-  const [damaged] = t.writeFiles({ 'short data.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 }).subarray(0, 200) });
+  // A WAV file cut short, which the window's reader takes and fails, and an
+  // MP3 cut short, which the decoder fails: each in the user's language.
+  const [damaged, whole] = t.writeFiles({
+    'short data.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 }).subarray(0, 200),
+    'whole.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 22050 * 2, seed: 36 }),
+  });
+  const mp3 = fs.readFileSync(await t.encodeWith(whole, 'whole.mp3', ['-c:a', 'libmp3lame']));
+  const cutMp3 = path.join(path.dirname(damaged), 'cut.mp3');
+  fs.writeFileSync(cutMp3, mp3.subarray(0, mp3.length >> 1));
+  const inputs = [damaged, cutMp3];
   for (const [locale, language, convert, subtitle] of [
     ['en-GB', 'en_US.UTF-8', 'Convert', 'Voice messages of TR62XX and MB17X devices: from a recording and back'],
     ['ru-RU', 'ru_RU.UTF-8', 'Преобразовать', 'Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно'],
@@ -297,8 +305,9 @@ test('the page speaks English or Russian, as the browser does, from the command 
     // The window's names of its conversions are the same in both.
     assert.deepEqual(await page.locator('.mode').allTextContents(),
       [' WAV > TR62XX', ' TR62XX > WAV', ' WAV > MB17X', ' MB17X > WAV']);
-    const expected = await t.convertNatively([damaged], 'any', 'mb', { flags: [], language });
-    const got = await t.convertInPage(page, watch, 'WAV > MB17X', [damaged]);
+    const expected = await t.convertNatively(inputs, 'any', 'mb', { flags: [], language });
+    assert.equal(expected.messages.length, 2);
+    const got = await t.convertInPage(page, watch, 'WAV > MB17X', inputs);
     assert.deepEqual(got.messages, expected.messages);
     fs.mkdirSync(t.screenshots, { recursive: true });
     await page.screenshot({ path: path.join(t.screenshots, `language-${locale}.png`), fullPage: true });
