@@ -24,8 +24,8 @@ struct ChosenChain {
 // left rewound.
 ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input);
 
-// The chain for a recording that was decoded outside the engine and the
-// module, as the browser decodes one for the page.
+// The chain for a recording that comes as samples from outside the engine
+// and the module, as the page's greeting comes from the microphone.
 Chain DecodedChain(const Conversion& conversion);
 
 // Converts the whole of `input` into `output`, both opened by the caller in

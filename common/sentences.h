@@ -163,9 +163,10 @@ enum class Sentence : std::uint8_t {
   PageDropHint,
   PageConvert,
   PageResults,
-  PageFileOf,     // {0}, {1}: its place and the count, {2}: the file
-  PageFile,       // {0}: the file
-  PageDecoding,   // {0}: the file
+  PageFileOf,  // {0}, {1}: its place and the count, {2}: the file
+  PageFile,    // {0}: the file
+  PageCancel,
+  PageCancelled,
   PageDoneCount,  // {0}: those done, {1}: the count
   PageSave,       // {0}: the file
   PageListen,     // {0}: the file

@@ -130,9 +130,5 @@ function setBusy(busy) {
 function setWork(label, percent) {
   $('work-label').textContent = label;
   const bar = $('progress');
-  if (percent === null) {
-    bar.removeAttribute('value');  // the browser's decoders say nothing of their progress
-  } else {
-    bar.value = percent;
-  }
+  bar.value = percent;
 }

@@ -58,34 +58,12 @@ function showOutput(output, names, outputName, to) {
   if ($('download-at-once').checked) startDownload(link);
 }
 
-async function readFile(file) {
-  try {
-    return await file.arrayBuffer();
-  } catch {
-    return null;
-  }
-}
-
-// One file through the engine, as planned: a WAV file that the window's
-// reader takes (or a device file) as its bytes, any other recording as the
-// browser decodes it.
-async function convertOne(file, { from, to }, label) {
+// One file through the engine, as planned and as msgwav converts it.
+function convertOne(file, { from, to }, label) {
   const onPercent = (percent) => setWork(label, percent);
-  const answer = await engine.convertFile(file, { from, to, ...settings() }, onPercent);
-  if (answer.refused === undefined) return answer;
-  setWork(say('decoding', file.name), null);
-  const bytes = await readFile(file);
-  if (!bytes) return { result: READ_ERROR };
-  let decoded;
-  try {
-    decoded = await decodeRecording(bytes);
-  } catch {
-    return { result: answer.refused };  // nothing reads it: the window's reader has the word
-  }
-  if (decoded.cut) return { result: DAMAGED };
-  setWork(label, 0);
-  const { planes, rate, whole16 } = decoded;
-  return engine.convertSamples(planes, { rate, whole16, to, ...settings() }, onPercent);
+  const namedWav = /\.wav$/i.test(file.name);
+  const job = { from, to, russian: LANGUAGE === 'ru', namedWav, ...settings() };
+  return engine.convertFile(file, job, onPercent);
 }
 
 async function convertAll() {
@@ -99,6 +77,7 @@ async function convertAll() {
   setBusy(true);
   let ok = 0;
   let last = '';
+  let cancelled = false;
   for (const [index, file] of files.entries()) {
     const planned = plan[index];
     const names = `${file.name} → ${planned.output}`;
@@ -107,10 +86,13 @@ async function convertAll() {
     let answer;
     try {
       answer = await convertOne(file, planned, label);
-    } catch {
+    } catch (error) {
+      cancelled = error instanceof Cancelled;
+      if (cancelled) break;  // nothing of the cancelled file is shown or saved
       answer = { result: -1 };
     }
-    const message = answer.result === -1 ? say('engineStopped', file.name) : resultMessage(answer.result, file.name, planned.output);
+    const message = answer.result === -1 ? say('engineStopped', file.name)
+      : answer.reason ? `${file.name}: ${answer.reason}` : resultMessage(answer.result, file.name, planned.output);
     last = message;
     if (answer.result === OK) {
       ok += 1;
@@ -122,6 +104,6 @@ async function convertAll() {
   const focusLost = document.activeElement === $('convert') || document.activeElement === document.body;
   setBusy(false);
   if (focusLost) $('convert').focus();  // it was disabled while the files converted
-  $('status').textContent = files.length > 1 ? say('doneCount', ok, files.length) : last;
+  $('status').textContent = cancelled ? say('cancelled') : files.length > 1 ? say('doneCount', ok, files.length) : last;
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }

@@ -104,8 +104,8 @@ async function makeGreeting(device) {
     const planes = recorded.planes.map((plane) => plane.slice().buffer);
     answer = await engine.convertSamples(planes, { rate: recorded.rate, to, ...settings() },
       (percent) => setWork(say('file', outputName), percent));
-  } catch {
-    answer = { result: -1 };
+  } catch (error) {
+    answer = { result: -1, cancelled: error instanceof Cancelled };
   }
   setBusy(false);
   // The greeting's file for one device stays listed beside the other's; only
@@ -116,11 +116,15 @@ async function makeGreeting(device) {
   earlier?.remove();
   if (answer.result === OK) {
     showOutput(answer.bytes, outputName, outputName, to);
-  } else {
+  } else if (!answer.cancelled) {
     showResult('failure', outputName, answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
   }
-  const item = $('messages').lastChild;
-  item.dataset.greeting = String(device);
-  $('status').textContent = item.querySelector('.sentence').textContent;
+  if (answer.cancelled) {
+    $('status').textContent = say('cancelled');
+  } else {
+    const item = $('messages').lastChild;
+    item.dataset.greeting = String(device);
+    $('status').textContent = item.querySelector('.sentence').textContent;
+  }
   $('results').dataset.runs = String(Number($('results').dataset.runs) + 1);
 }

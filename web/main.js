@@ -55,6 +55,7 @@ function main() {
     await convertAll();
   });
 
+  $('cancel').addEventListener('click', () => engine.cancel());
   $('record').addEventListener('click', () => startRecording());
   $('stop').addEventListener('click', () => stopRecording());
   $('listen-greeting').addEventListener('click', () => listenToGreeting().catch(() => {}));

@@ -1,24 +1,26 @@
-// The engine for the page. A file's bytes go through the engine as msgwav
-// takes them; a recording that only the browser decodes comes as its float
-// channels and goes through the same chain behind another source stage.
+// The engine for the page. A file's bytes go through the runner as msgwav
+// takes them, FFmpeg's decoders included; the microphone's greeting comes as
+// its float channels and goes through the same chain behind another source.
 #include <emscripten.h>
 #include <stdio.h>
 #include <sys/types.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch_plan.h"
 #include "channel_mix.h"
 #include "conversion_runner.h"
+#include "decoded_input.h"
 #include "media_client.h"
 #include "modes.h"
+#include "sentences.h"
 #include "soxr_resampler.h"
 #include "to_device.h"
 #include "wav_input.h"
@@ -40,19 +42,42 @@ EM_JS(void, ReportPercent, (int percent), {
   if (Module["onProgress"]) Module["onProgress"](percent);
 });
 
-// The engine's log is a line stream ("\rProgress: 42%"); only the percent matters here.
+// The engine's log is a line stream ("\rProgress: 42%"); only the percent
+// matters here. Where the gain is found in a first pass, which the engine
+// runs without a word, the bar's first half is how far that pass has read
+// the input, and its second half the engine's percent, from its "Gain:" line on.
 struct ProgressLog {
   char line[64];
   size_t used = 0;
+  bool twoPasses = false;
+  bool secondPass = false;
+  int shown = -1;  // the last percent of the first pass shown
 };
 
-void TakePercent(const char* text, size_t size) {
-  static constexpr char kPrefix[] = "Progress: ";
-  constexpr size_t kPrefixSize = sizeof kPrefix - 1;
-  if (size <= kPrefixSize || std::memcmp(text, kPrefix, kPrefixSize) != 0) return;
+bool StartsWith(const char* text, size_t size, std::string_view prefix) {
+  return size >= prefix.size() && std::memcmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+void TakePercent(ProgressLog& log) {
+  constexpr std::string_view kPrefix = "Progress: ";
+  if (log.twoPasses && StartsWith(log.line, log.used, "Gain: ")) log.secondPass = true;
+  if (log.used <= kPrefix.size() || !StartsWith(log.line, log.used, kPrefix)) return;
   int percent = 0;
-  for (size_t i = kPrefixSize; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
-    percent = percent * 10 + (text[i] - '0');
+  for (size_t i = kPrefix.size(); i < log.used && log.line[i] >= '0' && log.line[i] <= '9'; ++i)
+    percent = percent * 10 + (log.line[i] - '0');
+  if (!log.twoPasses) {
+    ReportPercent(percent);
+  } else if (log.secondPass) {
+    ReportPercent(50 + percent / 2);
+  }
+}
+
+// How far the first of two passes has read its input.
+void TakeFirstPassRead(ProgressLog& log, double at, double size) {
+  if (!log.twoPasses || log.secondPass || size <= 0) return;
+  const int percent = static_cast<int>(50 * at / size);
+  if (percent <= log.shown) return;
+  log.shown = percent;
   ReportPercent(percent);
 }
 
@@ -61,7 +86,7 @@ ssize_t WriteLog(void* cookie, const char* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     char c = data[i];
     if (c == '\r' || c == '\n' || c == '%') {
-      TakePercent(log->line, log->used);
+      TakePercent(*log);
       log->used = 0;
     } else if (log->used < sizeof log->line) {
       log->line[log->used++] = c;
@@ -78,7 +103,9 @@ EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size),
 
 struct Input {
   double size;
+  ProgressLog* progress;
   double at = 0;
+  bool failed = false;  // a read failed: the browser's file is gone or unreadable
 };
 
 ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
@@ -88,10 +115,12 @@ ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
   if (wanted <= 0) return 0;
   const int got = ReadInput(in->at, reinterpret_cast<std::uint8_t*>(into), wanted);
   if (got < 0) {
+    in->failed = true;
     errno = EIO;
     return -1;
   }
   in->at += got;
+  TakeFirstPassRead(*in->progress, in->at, in->size);
   return got;
 }
 
@@ -112,7 +141,9 @@ std::FILE* OpenInput(Input& input) {
 // Every stream one conversion needs; the output is kept once it succeeded.
 class Streams {
  public:
-  explicit Streams(double inputSize) : input_{inputSize} {
+  // `twoPasses` where the chain finds its gain in a first pass.
+  Streams(double inputSize, bool twoPasses) : input_{inputSize, &progress_} {
+    progress_.twoPasses = twoPasses;
     in_ = OpenInput(input_);
     out_ = open_memstream(&bytes_, &count_);
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
@@ -127,6 +158,7 @@ class Streams {
   std::FILE* In() const { return in_; }
   std::FILE* Out() const { return out_; }
   std::FILE* Log() const { return log_; }
+  bool ReadFailed() const { return input_.failed; }
 
   int Keep(int result) {
     std::fflush(log_);
@@ -182,44 +214,24 @@ std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize
   return conversion;
 }
 
-// Whether the last conversion's chain wanted a decoder, which the page has in
-// the browser and not here.
-bool gDecodeInPage = false;
+// The last conversion's failure, for its sentence.
+MediaFailure gFailure;
 
-// A 16-bit recording's sample as the browser decoded it. Chromium scales
-// positive values by 1/32767 and negative ones by 1/32768; a browser that
-// scales both by 1/32768 gives the whole number at once. Only 1.0 is both,
-// and is 32767 either way.
-inline std::int16_t WholeSixteen(float v) {
-  double whole = static_cast<double>(v) * 32768.0;
-  if (whole != std::floor(whole)) whole = std::nearbyint(static_cast<double>(v) * 32767.0);
-  return static_cast<std::int16_t>(whole < -32768.0 ? -32768.0 : whole > 32767.0 ? 32767.0 : whole);
-}
-
-// The browser's decoded channels as the chain's source: planar floats at
-// full scale 1, mixed by the rule every source follows. A recording of
-// 16-bit samples gives them back as the whole numbers they were, and so the
-// same values as the same samples in a WAV file.
+// The microphone's channels as the chain's source: planar floats at full
+// scale 1, mixed by the rule every source follows.
 class PlanarSource {
  public:
   using Value = double;
 
-  PlanarSource(const float* samples, int channels, std::uint32_t frames, bool wholeSixteen)
-      : samples_(samples), channels_(channels), frames_(frames), wholeSixteen_(wholeSixteen) {}
+  PlanarSource(const float* samples, int channels, std::uint32_t frames)
+      : samples_(samples), channels_(channels), frames_(frames) {}
 
   int Read(double* values) {
     const std::uint32_t count = frames_ - at_ < kBlockFrames ? frames_ - at_ : kBlockFrames;
     const float* first = samples_ + at_;
     const std::size_t plane = frames_;
-    if (wholeSixteen_) {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        values[i] = MixChannels<double>(
-            channels_, [&](int c) -> double { return SampleLevel(WholeSixteen(first[c * plane + i])); });
-      }
-    } else {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        values[i] = MixChannels<double>(channels_, [&](int c) { return SampleLevel(first[c * plane + i]); });
-      }
+    for (std::uint32_t i = 0; i < count; ++i) {
+      values[i] = MixChannels<double>(channels_, [&](int c) { return SampleLevel(first[c * plane + i]); });
     }
     at_ += count;
     return static_cast<int>(count);
@@ -231,7 +243,6 @@ class PlanarSource {
   const float* samples_;
   int channels_;
   std::uint32_t frames_;
-  bool wholeSixteen_;
   std::uint32_t at_ = 0;
 };
 
@@ -239,11 +250,11 @@ static_assert(FrameSource<PlanarSource, double>);
 
 class PlanarInput {
  public:
-  PlanarInput(const float* samples, int channels, std::uint32_t frames, std::uint32_t rate, bool wholeSixteen)
-      : samples_(samples), channels_(channels), frames_(frames), rate_(rate), wholeSixteen_(wholeSixteen) {}
+  PlanarInput(const float* samples, int channels, std::uint32_t frames, std::uint32_t rate)
+      : samples_(samples), channels_(channels), frames_(frames), rate_(rate) {}
 
   ConvResult Open() {
-    source_.emplace(samples_, channels_, frames_, wholeSixteen_);
+    source_.emplace(samples_, channels_, frames_);
     return convOk;
   }
   PlanarSource& Source() { return *source_; }
@@ -256,24 +267,32 @@ class PlanarInput {
   int channels_;
   std::uint32_t frames_;
   std::uint32_t rate_;
-  bool wholeSixteen_;
   std::optional<PlanarSource> source_;
 };
 
 }  // namespace
 
-// The page's stand-in for the media module, which the runner calls for the
-// chains the engine alone cannot run: libsoxr is built in, and the decoders
-// are the browser's, so a chain that needs one is answered as a missing module.
-bool MediaModuleLoads() { return false; }
+// The page's media module, which the runner calls for the chains the engine
+// alone cannot run: FFmpeg's decoders and libsoxr are built in, and run the
+// module's own chains towards a device. The page writes no other format, so
+// an encoder is answered as a missing module.
+bool MediaModuleLoads() { return true; }
 
 MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input,
                               std::FILE* output, std::FILE* logStream) {
-  if (chain.source == SourceStage::Decoder || chain.sink == SinkStage::Encoder)
-    return {.code = convReadError, .reason = MediaReason::ModuleMissing};
+  if (chain.sink == SinkStage::Encoder) return {.code = convReadError, .reason = MediaReason::ModuleMissing};
   engine_io::Log log(logStream);
-  WavInput in(input);
   LevelOutcome level;
+  if (chain.source == SourceStage::Decoder) {
+    DecodedInput in(input);
+    const ConvResult result =
+        ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
+    MediaFailure failure = result == convOk ? MediaFailure{} : in.Failure(result);
+    failure.level = level.level;
+    failure.lowered = level.lowered;
+    return failure;
+  }
+  WavInput in(input);
   const ConvResult code =
       ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
   return {.code = code, .level = level.level, .lowered = level.lowered};
@@ -312,42 +331,51 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 // Converts the page's file of `size` bytes through the runner, as msgwav
 // converts it: from the format `from` to the format `to` (as msgwav_plan
 // gives them), through libsoxr where `hq` asks, at -1 dBFS where `normalize`
-// asks, both only towards a device. Returns the ConvResult, -1 for no
-// conversion of the table. Where the file needs a decoder,
-// msgwav_decode_in_page then answers 1, and the result is what the window's
-// WAV reader said of it. The output stays readable through msgwav_output and
+// asks, both only towards a message file. Returns the ConvResult, -1 for no
+// conversion of the table; msgwav_failure_text then gives the decoder's
+// reason, if any. The output stays readable through msgwav_output and
 // msgwav_output_size until the next conversion or msgwav_release; on failure
 // it is empty.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize) {
   ReleaseOutput();
-  gDecodeInPage = false;
+  gFailure = {};
   const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize);
   if (!conversion) return -1;
-  Streams streams(size);
+  Streams streams(size, normalize != 0 && !conversion->ToWav());
   if (!streams.Open()) return convWriteError;
-  const MediaFailure result = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
-  gDecodeInPage = result.reason == MediaReason::ModuleMissing;
-  return streams.Keep(result.code);
+  gFailure = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
+  // Whatever a reader made of a failed read, the file was not there to read.
+  if (streams.ReadFailed()) gFailure = {.code = convReadError};
+  return streams.Keep(gFailure.code);
 }
 
-EMSCRIPTEN_KEEPALIVE int msgwav_decode_in_page() { return gDecodeInPage ? 1 : 0; }
+// The sentence msgwav puts after the input's name for the last conversion's
+// failure (in Russian where `russian`), or "" where the result's own message
+// says it; `namedWav` where the input's name ends in .wav, which msgwav then
+// calls by the window's words for a file it does not recognise.
+EMSCRIPTEN_KEEPALIVE const char* msgwav_failure_text(int russian, int namedWav) {
+  static std::string text;
+  const MediaReason reason = gFailure.reason;
+  const bool unsaid = reason == MediaReason::None || reason == MediaReason::ModuleMissing ||
+                      (FoundNoRecording(reason) && namedWav != 0) || gFailure.code == convOk;
+  text = unsaid ? std::string() : Say(russian ? Language::Russian : Language::English, gFailure);
+  return text.c_str();
+}
 
-// Converts a recording the browser decoded to the format `to`, a device's:
+// Converts the microphone's recording to the format `to`, a message file's:
 // `channels` planes of `frames` floats each, one after the other from
-// `samples`, at `rate` Hz; `wholeSixteen` where its header states 16-bit
-// whole-number samples; the rest as msgwav_convert.
+// `samples`, at `rate` Hz; the rest as msgwav_convert.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channels, std::uint32_t frames,
-                                                std::uint32_t rate, int wholeSixteen, int to, int hq,
-                                                int normalize) {
+                                                std::uint32_t rate, int to, int hq, int normalize) {
   ReleaseOutput();
   const std::optional<Conversion> conversion =
       PageConversion(static_cast<int>(Format::Wav), to, hq, normalize);
   if (!conversion) return -1;
   if (channels < 1 || rate == 0) return convDamaged;
-  Streams streams(0);
+  Streams streams(0, false);
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
-  PlanarInput in(samples, channels, frames, rate, wholeSixteen != 0);
+  PlanarInput in(samples, channels, frames, rate);
   const Chain chain = DecodedChain(*conversion);
   return streams.Keep(
       ConvertToMessageFile(in, streams.Out(), conversion->MessageFile(), chain, SoxrHq{}, log));

@@ -45,7 +45,8 @@ constexpr Named kPageSentences[] = {
     {"resultsCaption", Sentence::PageResults},
     {"fileOf", Sentence::PageFileOf},
     {"file", Sentence::PageFile},
-    {"decoding", Sentence::PageDecoding},
+    {"cancel", Sentence::PageCancel},
+    {"cancelled", Sentence::PageCancelled},
     {"doneCount", Sentence::PageDoneCount},
     {"save", Sentence::PageSave},
     {"listen", Sentence::PageListen},
@@ -152,8 +153,7 @@ std::string TablesJson() {
   for (const FormatInfo& format : kFormats)
     if (format.deviceMessage) devices.push_back(&format);
   std::vector<std::string_view> recordings;
-  for (const RecordingKind& kind : kRecordings)
-    if (kind.browserDecodes) recordings.push_back(kind.extension);
+  for (const RecordingKind& kind : kRecordings) recordings.push_back(kind.extension);
   std::string codes = "{";
   for (const auto& [name, result] : kResults) codes += Json(name) + ":" + std::to_string(result) + ",";
   codes.back() = '}';

@@ -5,6 +5,7 @@
 // the worker from this function's text and the engine script's, since a page
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {
+  const READ_ERROR = 102;  // the engine's convReadError
   let jobId = 0;
   // The file being converted, read a window at a time: a read of the
   // browser's file costs the same for a few bytes as for megabytes.
@@ -25,11 +26,70 @@ function msgwavEngineWorker() {
       return -1;  // the file is gone or unreadable: the engine's read error
     }
   };
+  // Where WebAssembly can wait for a promise (JSPI), the engine's reads wait
+  // for the file's byte stream instead: one buffer reused, no window left
+  // for the collector, and the browser reads on while the engine works.
+  const suspends = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+  const STREAM_BYTES = 1 << 20;
+  const stream = { reader: null, byob: false, at: -1, buffer: new ArrayBuffer(STREAM_BYTES), view: null };
+  const openStream = (at) => {
+    stream.reader?.cancel().catch(() => {});
+    const bytes = input.blob.slice(at).stream();
+    try {
+      Object.assign(stream, { reader: bytes.getReader({ mode: 'byob' }), byob: true });
+    } catch {
+      Object.assign(stream, { reader: bytes.getReader(), byob: false });  // not a byte stream here
+    }
+    Object.assign(stream, { at, view: null });
+  };
+  const readStream = async (at, into, size) => {
+    try {
+      if (stream.at !== at) openStream(at);
+      let got = 0;
+      while (got < size) {
+        if (!stream.view || stream.view.length === 0) {
+          // A read that was cancelled keeps the buffer it was handed.
+          if (stream.buffer.byteLength === 0) stream.buffer = new ArrayBuffer(STREAM_BYTES);
+          const { done, value } = stream.byob
+            ? await stream.reader.read(new Uint8Array(stream.buffer, 0, STREAM_BYTES))
+            : await stream.reader.read();
+          if (stream.byob && value) stream.buffer = value.buffer;
+          if (done) break;
+          stream.view = value;
+        }
+        const part = stream.view.subarray(0, size - got);
+        module.HEAPU8.set(part, (into >>> 0) + got);
+        stream.view = stream.view.subarray(part.length);
+        got += part.length;
+      }
+      stream.at += got;
+      return got;
+    } catch {
+      stream.at = -1;
+      return -1;  // the file is gone or unreadable: the engine's read error
+    }
+  };
+  // The engine's script instantiates its module here: its import of the
+  // reads (by the names an -O2 link keeps) is made one that suspends.
+  let instantiated = null;
+  if (suspends) {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (binary, imports) => {
+      const named = typeof imports.env?.ReadInput === 'function';
+      if (named) imports.env.ReadInput = new WebAssembly.Suspending(readStream);
+      const made = await instantiate(binary, imports);
+      instantiated = named ? made.instance : null;
+      return made;
+    };
+  }
+  let convert = null;  // msgwav_convert, as a promise where reads suspend
   const start = () => MsgwavModule({
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
     readInput,
   }).then((m) => {
     module = m;
+    const raw = instantiated?.exports.msgwav_convert;
+    convert = raw ? WebAssembly.promising(raw) : m._msgwav_convert;
     return m;
   });
   let engine = start();
@@ -76,30 +136,41 @@ function msgwavEngineWorker() {
     return { mode, files };
   }
 
-  // {file: a Blob, from, to, hq, normalize}: a file, converted as the
-  // runner chooses. A recording that needs a decoder comes back unconverted,
-  // as {refused: what the window's WAV reader said}, for the browser to decode.
-  function convertFile(m, job) {
+  // {file: a Blob, from, to, hq, normalize, russian, namedWav}: a file,
+  // converted as the runner chooses; `reason` is msgwav's sentence for a
+  // decoder's failure, after the file's name, or ''.
+  async function convertFile(m, job) {
+    // A file gone since it was chosen has no size, and slices of it read as
+    // empty: only reading it whole says that it is gone.
+    if (job.file.size === 0) {
+      try {
+        new FileReaderSync().readAsArrayBuffer(job.file);
+      } catch {
+        return { result: READ_ERROR, bytes: null, reason: '' };
+      }
+    }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
+    stream.at = -1;
     try {
-      const result = m._msgwav_convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0);
-      // An unreadable file stays unreadable, whoever decodes it.
-      if (m._msgwav_decode_in_page() === 1 && result !== 102) return { refused: result };
-      return output(m, result);
+      const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+      const reason = m.UTF8ToString(m._msgwav_failure_text(job.russian ? 1 : 0, job.namedWav ? 1 : 0));
+      return { ...output(m, result), reason };
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
+      stream.reader?.cancel().catch(() => {});
+      stream.reader = null;
     }
   }
 
-  // {planes: [ArrayBuffer of floats], rate, whole16, to, hq, normalize}: a
-  // recording's channels, decoded by the browser or taken from the microphone.
+  // {planes: [ArrayBuffer of floats], rate, to, hq, normalize}: the
+  // microphone's recording.
   function convertSamples(m, job) {
     const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
     const at = address(m._msgwav_alloc(job.planes.length * frames * 4));
-    if (at === 0) return { result: 102, bytes: null };
+    if (at === 0) return { result: READ_ERROR, bytes: null };
     job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
-    const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.whole16 ? 1 : 0,
-      job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+    const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.to,
+      job.hq ? 1 : 0, job.normalize ? 1 : 0);
     m._msgwav_free(at);
     return output(m, result);
   }
@@ -113,7 +184,7 @@ function msgwavEngineWorker() {
     try {
       const m = await engine;
       jobId = job.id;
-      answer = job.plan ? plan(m, job) : job.planes ? convertSamples(m, job) : convertFile(m, job);
+      answer = job.plan ? plan(m, job) : job.planes ? convertSamples(m, job) : await convertFile(m, job);
     } catch (error) {
       self.postMessage({ id: job.id, error: String(error) });
       engine = start();

@@ -1,7 +1,8 @@
 'use strict';
 
-// tools/web-bench's body: the page against the native msgwav on one long
-// file, and the size of the page. Not run by node --test (no .test.js).
+// tools/web-bench's body: the page against the native msgwav on long files,
+// the renderer's peak memory while the page converts them, and the size of
+// the page. Not run by node --test (no .test.js).
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -9,55 +10,51 @@ const zlib = require('node:zlib');
 const t = require('./support');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
 
-async function main() {
-  const runs = Number(process.argv[2] || 5);
-  const dir = t.tempDir('msgwav-web-bench-');
-  const wav = path.join(dir, 'ten minutes.wav');
-  execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '600', 'sine', '300-3300', 'sine', '440',
-    'gain', '-3']);
-
+// One long file, RUNS times natively and in a fresh browser's page.
+async function bench({ label, input, mode, to, runs }) {
+  const dir = path.dirname(input);
   const nativeTimes = [];
+  const out = path.join(dir, `native.${to}`);
   for (let i = 0; i < runs; ++i) {
-    const out = path.join(dir, 'native.mb');
     fs.rmSync(out, { force: true });
     const start = process.hrtime.bigint();
-    execFileSync(t.native, ['-q', wav, out]);
+    execFileSync(t.native, ['-q', '--to', to, input, '-o', out]);
     nativeTimes.push(Number(process.hrtime.bigint() - start) / 1e6);
   }
-  const expected = fs.readFileSync(path.join(dir, 'native.mb'));
+  const expected = fs.readFileSync(out);
 
   const browser = await t.launch();
   const server = await t.serve(t.site);
   const { context, page, watch } = await t.openPage(browser, server.url);
-  await page.getByRole('radio', { name: 'Запись > MB17X', exact: true }).check();
-  await page.locator('#input').setInputFiles([wav]);
+  await page.getByRole('radio', { name: mode, exact: true }).check();
+  await page.locator('#input').setInputFiles([input]);
   await page.locator('#download-at-once').setChecked(false);
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));  // the engine started
+  const idle = t.rendererPeakMemory();
   const pageTimes = [];
+  let firstPercentMs = 0;
   for (let i = 0; i < runs; ++i) {
     const runsBefore = Number(await page.locator('#results').getAttribute('data-runs'));
-    const ms = await page.evaluate(async (n) => {
+    const [ms, firstPercent] = await page.evaluate(async (n) => {
+      const bar = document.getElementById('progress');
       const start = performance.now();
+      let moved = 0;
+      const seen = new MutationObserver(() => { if (!moved && bar.value > 0) moved = performance.now() - start; });
+      seen.observe(bar, { attributes: true });
       document.getElementById('convert').click();
       while (Number(document.getElementById('results').dataset.runs) !== n) await new Promise((r) => setTimeout(r, 5));
-      return performance.now() - start;
+      seen.disconnect();
+      return [performance.now() - start, moved];
     }, runsBefore + 1);
     pageTimes.push(ms);
+    firstPercentMs = Math.max(firstPercentMs, firstPercent);
   }
-  // The browser's reading of the file alone, which no conversion can beat.
-  const readTimes = await page.evaluate(async (n) => {
-    const file = document.getElementById('input').files[0];
-    const times = [];
-    for (let i = 0; i < n; ++i) {
-      const start = performance.now();
-      await file.arrayBuffer();
-      times.push(performance.now() - start);
-    }
-    return times;
-  }, runs);
+  const peak = t.rendererPeakMemory();
   watch.downloads.length = 0;
   await page.locator('#messages a[download]').first().click();
-  await t.waitFor(() => watch.downloads.length === 1, 30000);
+  await t.waitFor(() => watch.downloads.length === 1, 60000);
   const same = fs.readFileSync(await watch.downloads[0].path()).equals(expected);
   await context.close();
   await browser.close();
@@ -65,12 +62,28 @@ async function main() {
 
   const pageMs = median(pageTimes);
   const nativeMs = median(nativeTimes);
-  console.log(`10 min 44.1 kHz stereo WAV -> MB17X, median of ${runs}:`);
-  console.log(`  page (click to result):  ${pageMs.toFixed(0)} ms   [${pageTimes.map((v) => v.toFixed(0)).join(' ')}]`);
-  console.log(`  native msgwav (process): ${nativeMs.toFixed(0)} ms   [${nativeTimes.map((v) => v.toFixed(0)).join(' ')}]`);
+  console.log(`${label}, median of ${runs}:`);
+  console.log(`  page (click to result):  ${pageMs.toFixed(0)} ms   [${list(pageTimes)}]`);
+  console.log(`  native msgwav (process): ${nativeMs.toFixed(0)} ms   [${list(nativeTimes)}]`);
   console.log(`  page / native: ${(pageMs / nativeMs).toFixed(1)}x; same bytes: ${same}`);
-  console.log(`  the page reading the file alone (File.arrayBuffer): ${median(readTimes).toFixed(0)} ms   ` +
-    `[${readTimes.map((v) => v.toFixed(0)).join(' ')}]`);
+  console.log(`  the bar first moved after at most ${firstPercentMs.toFixed(0)} ms`);
+  console.log(`  the page's renderer at its peak (VmHWM): ${(peak / 2 ** 20).toFixed(0)} MiB, ` +
+    `${(idle / 2 ** 20).toFixed(0)} MiB before the first conversion`);
+  return same;
+}
+
+async function main() {
+  const runs = Number(process.argv[2] || 3);
+  const dir = t.tempDir('msgwav-web-bench-');
+  const wav = path.join(dir, 'sixty minutes.wav');
+  execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '3600', 'sine', '300-3300', 'sine', '440',
+    'gain', '-3']);
+  const m4a = path.join(dir, 'thirty minutes.m4a');
+  execFileSync('ffmpeg', ['-v', 'error', '-t', '1800', '-i', wav, '-c:a', 'aac', '-b:a', '128k', m4a]);
+
+  let same = await bench({ label: '60 min 44.1 kHz stereo WAV -> MB17X', input: wav, mode: 'Запись > MB17X', to: 'mb', runs });
+  same = (await bench({ label: '30 min 44.1 kHz stereo M4A (AAC) -> TR62XX', input: m4a, mode: 'Запись > TR62XX', to: 'tr', runs }))
+    && same;
 
   console.log('What the page loads (bytes): raw, gzip -9, brotli -q 11');
   let total = [0, 0, 0];
@@ -82,6 +95,7 @@ async function main() {
     console.log(`  ${name.padEnd(14)} ${sizes.map((v) => String(v).padStart(8)).join(' ')}`);
   }
   console.log(`  ${'total'.padEnd(14)} ${total.map((v) => String(v).padStart(8)).join(' ')}`);
+  fs.rmSync(dir, { recursive: true, force: true });
   if (!same) process.exitCode = 1;
 }
 

@@ -1,11 +1,13 @@
 'use strict';
 
 // What the page does beyond the window's four conversions, in Debian's
-// Chromium: --hq and --normalize, recordings that the browser decodes, the
-// microphone, listening, and the user's language.
+// Chromium: --hq and --normalize, recordings read by msgwav's own decoders,
+// cancelling, the microphone, listening, and the user's language.
 const assert = require('node:assert/strict');
+const { execFile } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const { promisify } = require('node:util');
 const { after, before, test } = require('node:test');
 const t = require('./support');
 
@@ -65,79 +67,156 @@ test('--hq and --normalize give the native bytes, from WAV files and from a FLAC
   await context.close();
 });
 
-// Recordings made by ffmpeg of one WAV file: how close the page's device
-// file must come to the native msgwav's of the same recording. The lossless
-// ones give its bytes, and those of the WAV file itself where they hold its
-// very samples ('same').
+// Recordings made by ffmpeg of one WAV file, and what msgwav's own decoders
+// make of them: the page reads each through the same FFmpeg, built from the
+// same source, and must give msgwav's bytes, or msgwav's reason and nothing.
+// 'same': the bytes of the WAV file itself too (the recording holds its very
+// samples). A cut file is its first half.
 const recordings = [
-  ['flac', ['-c:a', 'flac'], 'same'],
-  ['flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0'], 'exact', 'three channels'],
-  ['wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same', 'RF64'],
-  ['wav', ['-c:a', 'pcm_s24le'], 'same', '24-bit'],
-  ['mp3', ['-c:a', 'libmp3lame', '-b:a', '96k'], 35],
-  ['ogg', ['-c:a', 'libvorbis', '-q:a', '4'], 35],
-  ['opus', ['-c:a', 'libopus', '-b:a', '48k'], 35],
-  ['m4a', ['-c:a', 'aac', '-b:a', '96k'], 35],
-  ['m4a', ['-c:a', 'aac', '-b:a', '96k', '-movflags', '+faststart'], 35, 'fast start'],
+  ['rec flac.flac', ['-c:a', 'flac'], 'same'],
+  ['rec 3c.flac', ['-c:a', 'flac', '-af', 'pan=3c|c0=c0|c1=c1|c2=c0']],
+  ['rec rf64.wav', ['-c:a', 'pcm_s16le', '-rf64', 'always'], 'same'],
+  ['rec 24.wav', ['-c:a', 'pcm_s24le'], 'same'],
+  ['rec aiff.aiff', ['-c:a', 'pcm_s16be'], 'same'],
+  ['rec mp3.mp3', ['-c:a', 'libmp3lame', '-b:a', '96k']],
+  ['rec ogg.ogg', ['-c:a', 'libvorbis', '-q:a', '4']],
+  ['rec opus.opus', ['-c:a', 'libopus', '-b:a', '48k']],
+  ['rec m4a.m4a', ['-c:a', 'aac', '-b:a', '96k']],
+  ['rec fast.m4a', ['-c:a', 'aac', '-b:a', '96k', '-movflags', '+faststart']],
+  ['rec wma.wma', ['-c:a', 'wmav2']],
+  ['cut m4a.m4a', ['-c:a', 'aac'], 'cut'],
+  ['cut fast.m4a', ['-c:a', 'aac', '-movflags', '+faststart'], 'cut'],
+  ['cut mp3.mp3', ['-c:a', 'libmp3lame'], 'cut'],
+  ['cut flac.flac', ['-c:a', 'flac'], 'cut'],
+  ['cut 24.wav', ['-c:a', 'pcm_s24le'], 'cut'],
 ];
 
-test('other recordings, decoded by the browser, sound as msgwav makes them', async (context_) => {
+test('recordings give msgwav\'s bytes, or its very reason and nothing', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   const [wav] = t.writeFiles({ 'voice.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 2, seed: 31 }) });
+  const dir = path.dirname(wav);
   const inputs = [];
-  for (const [extension, args, , what] of recordings) {
-    const name = `rec ${what ? what.split(' ')[0] : extension}.${extension}`;
-    inputs.push(await t.encodeWith(wav, name, args));
+  for (const [name, args, what] of recordings) {
+    const file = await t.encodeWith(wav, name, args);
+    if (what === 'cut') fs.writeFileSync(file, fs.readFileSync(file).subarray(0, fs.statSync(file).size >> 1));
+    inputs.push(file);
   }
-  for (const [mode, to] of [['Запись > MB17X', 'mb'], ['Запись > TR62XX', 'tr']]) {
-    const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
-    assert.deepEqual(expected.messages, [], 'native');
-    const fromWav = (await t.convertNatively([wav], 'wav', to)).outputs[`voice.${to}`];
-    const got = await convertWith(page, watch, mode, inputs);
-    assert.deepEqual(got.messages, inputs.map(() => OK), mode);
-    for (const [index, [extension, , closeness, what]] of recordings.entries()) {
-      const name = path.basename(inputs[index]).replace(/\.[^.]*$/, `.${to}`).replace(/ /g, '_');
-      const label = `${to}: ${what || extension}`;
-      if (closeness === 'exact' || closeness === 'same') {
-        assert.ok(got.outputs[name].equals(expected.outputs[name]), `${label} differs from the native output`);
-        if (closeness === 'same') assert.ok(got.outputs[name].equals(fromWav), `${label} differs from the WAV file's bytes`);
-        continue;
-      }
-      const native = await t.deviceSamples(expected.outputs[name], to);
-      const ours = await t.deviceSamples(got.outputs[name], to);
-      const near = t.closeness(native, ours, { maxShift: 200 });
-      context_.diagnostic(`${label}: ${ours.length} samples against ${native.length}, shift ${near.shift}, ` +
-        `correlation ${near.correlation.toFixed(6)}, SNR ${near.snr.toFixed(1)} dB`);
-      assert.ok(Math.abs(ours.length - native.length) <= 400, `${label}: ${ours.length} samples against ${native.length}`);
-      assert.ok(near.snr >= closeness, `${label}: SNR ${near.snr.toFixed(1)} dB`);
+  const png = path.join(dir, 'picture.m4a');
+  await promisify(execFile)('ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i', 'color=red:s=16x16', '-frames:v', '1',
+    '-c:v', 'png', '-f', 'image2pipe', png]);
+  inputs.push(png);
+  // The decoders' values themselves, through --hq and the gain that --normalize finds from their peak.
+  for (const [mode, to, options, flags] of [
+    ['Запись > MB17X', 'mb', {}, []],
+    ['Запись > TR62XX', 'tr', { hq: true, normalize: true }, ['--hq', '--normalize']],
+  ]) {
+    const expected = await t.convertNatively(inputs, 'any', to, { flags });
+    const fromWav = (await t.convertNatively([wav], 'wav', to, { flags })).outputs[`voice.${to}`];
+    const got = await convertWith(page, watch, mode, inputs, options);
+    const failures = got.messages.filter((message) => message !== OK);
+    assert.deepEqual(failures, expected.messages, `${to}: the failures and their words`);
+    assert.equal(failures.length, recordings.filter(([, , what]) => what === 'cut').length + 1, 'every cut file fails');
+    assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort(), to);
+    for (const [name, bytes] of Object.entries(expected.outputs)) {
+      assert.ok(got.outputs[name].equals(bytes), `${to}: ${name} differs from the native output`);
+    }
+    for (const [name, , what] of recordings) {
+      const output = name.replace(/\.[^.]*$/, `.${to}`).replace(/ /g, '_');
+      if (what === 'same') assert.ok(got.outputs[output].equals(fromWav), `${to}: ${name} differs from the WAV file's bytes`);
     }
   }
   assertQuiet(watch);
   await context.close();
 });
 
-// The browser decodes a file cut short as far as it goes, without a word;
-// the page, as msgwav, finds it shorter than its header states.
-test('a recording cut short is damaged, as msgwav finds it, and nothing is saved', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
-  const [wav] = t.writeFiles({ 'whole.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 4, seed: 33 }) });
-  const cut = [];
-  for (const [extension, args, what] of [
-    ['mp3', ['-c:a', 'libmp3lame']],
-    ['flac', ['-c:a', 'flac']],
-    ['wav', ['-c:a', 'pcm_s24le'], '24-bit'],
-    ['m4a', ['-c:a', 'aac', '-movflags', '+faststart'], 'faststart'],
-  ]) {
-    const whole = fs.readFileSync(await t.encodeWith(wav, `whole ${what || extension}.${extension}`, args));
-    const name = path.join(path.dirname(wav), `cut ${what || extension}.${extension}`);
-    fs.writeFileSync(name, whole.subarray(0, whole.length >> 1));
-    cut.push(name);
+// A browser whose WebAssembly cannot wait for a promise (no JSPI) has the
+// engine read the file through FileReaderSync's windows: the page's worker,
+// made from a script Blob, is made here without WebAssembly.Suspending.
+test('without JSPI the engine reads the file in windows, with the same bytes and reasons', async () => {
+  const withoutJspi = () => {
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => make(blob.type === 'text/javascript'
+      ? new Blob(["'use strict'; delete WebAssembly.Suspending;\n", blob], { type: blob.type }) : blob);
+  };
+  const { context, page, watch } = await t.openPage(browser, server.url, { init: withoutJspi });
+  const [wav] = t.writeFiles({ 'plain.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 3, seed: 35 }) });
+  const inputs = [wav];
+  for (const [name, args] of [['index last.m4a', ['-c:a', 'aac']], ['lossy.mp3', ['-c:a', 'libmp3lame']]]) {
+    inputs.push(await t.encodeWith(wav, name, args));
   }
-  const native = await t.convertNatively(cut, 'any', 'mb', { flags: [] });
-  assert.equal(native.messages.length, cut.length, 'msgwav refuses each');
-  const got = await convertWith(page, watch, 'Запись > MB17X', cut);
-  assert.deepEqual(got.messages, cut.map((file) => `Файл ${path.basename(file)} поврежден.`));
-  assert.deepEqual(Object.keys(got.outputs), []);
+  const cut = path.join(path.dirname(wav), 'cut.m4a');
+  fs.writeFileSync(cut, fs.readFileSync(inputs[1]).subarray(0, 20000));
+  inputs.push(cut);
+  const expected = await t.convertNatively(inputs, 'any', 'tr', { flags: ['--normalize'] });
+  const got = await convertWith(page, watch, 'Запись > TR62XX', inputs, { normalize: true });
+  assert.deepEqual(got.messages.filter((message) => message !== OK), expected.messages);
+  assert.equal(expected.messages.length, 1, 'the cut file fails');
+  assert.deepEqual(Object.keys(got.outputs).sort(), Object.keys(expected.outputs).sort());
+  for (const [name, bytes] of Object.entries(expected.outputs)) assert.ok(got.outputs[name].equals(bytes), name);
+  assertQuiet(watch);
+  await context.close();
+});
+
+// Ten minutes of 44.1 kHz stereo, which the page would have held whole as
+// floats (more than 200 MB) had it decoded them at once.
+const LONG_SECONDS = 600;
+let longM4a;
+async function longRecording() {
+  if (longM4a) return longM4a;
+  const dir = t.tempDir('msgwav-web-long-');
+  const wav = path.join(dir, 'long.wav');
+  await promisify(execFile)('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', String(LONG_SECONDS),
+    'sine', '300-3300', 'sine', '440', 'gain', '-3']);
+  longM4a = await t.encodeWith(wav, 'ten minutes.m4a', ['-c:a', 'aac', '-b:a', '96k']);
+  fs.rmSync(wav);
+  return longM4a;
+}
+
+test('a ten-minute M4A converts as msgwav converts it, in bounded memory', async () => {
+  const input = await longRecording();
+  const expected = await t.convertNatively([input], 'any', 'tr', { flags: [] });
+  // A browser of its own: its renderers' peak is this page's alone.
+  const own = await t.launch();
+  try {
+    const { context, page, watch } = await t.openPage(own, server.url);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));  // the engine started
+    const before = t.rendererPeakMemory();
+    const got = await convertWith(page, watch, 'Запись > TR62XX', [input]);
+    assert.deepEqual(got.messages, [OK]);
+    assert.ok(got.outputs['ten_minutes.tr'].equals(expected.outputs['ten_minutes.tr']), 'the native bytes');
+    // Its samples whole as floats would be 200 MB; a window of the file and
+    // the decoder's frames are a few dozen.
+    const grown = (t.rendererPeakMemory() - before) / 2 ** 20;
+    assert.ok(before > 0 && grown < 64, `the renderer's peak grew by ${grown.toFixed(0)} MiB`);
+    assertQuiet(watch);
+    await context.close();
+  } finally {
+    await own.close();
+  }
+});
+
+test('a long conversion cancels: nothing saved or listed, the page ready for the next', async () => {
+  const input = await longRecording();
+  const { context, page, watch } = await t.openPage(browser, server.url);
+  await page.getByRole('radio', { name: 'Запись > TR62XX', exact: true }).check();
+  await page.locator('#input').setInputFiles([input]);
+  watch.downloads.length = 0;
+  await page.locator('#convert').click();
+  await page.waitForFunction(() => document.getElementById('progress').value > 0);
+  assert.equal(await page.locator('#convert').isDisabled(), true);
+  await page.getByRole('button', { name: 'Отмена' }).click();
+  await page.waitForFunction(() => document.getElementById('work').hidden);
+  assert.equal(await page.locator('#status').textContent(), 'Преобразование отменено.');
+  assert.deepEqual(await page.locator('#messages li').allTextContents(), []);
+  assert.equal(await page.locator('#convert').isDisabled(), false);
+  assert.equal(await page.locator('#input').isDisabled(), false);
+
+  const small = t.writeFiles({ 'after.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 22050, seed: 61 }) });
+  const expected = await t.convertNatively(small, 'wav', 'tr');
+  const got = await t.convertInPage(page, watch, 'Запись > TR62XX', small);
+  assert.deepEqual(got.messages, [OK]);
+  assert.deepEqual(Object.keys(got.outputs), ['after.tr'], 'only the next file was saved');
+  assert.ok(got.outputs['after.tr'].equals(expected.outputs['after.tr']));
   assertQuiet(watch);
   await context.close();
 });
@@ -251,8 +330,16 @@ test('a greeting from the microphone sounds as the same sound converted by msgwa
 });
 
 test('the page speaks English or Russian, as the browser does, from the command line\'s sentences', async () => {
-  // A WAV file cut short: the window's reader takes it, and fails it in the user's language.
-  const [damaged] = t.writeFiles({ 'short data.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 }).subarray(0, 200) });
+  // A WAV file cut short, which the window's reader takes and fails, and an
+  // MP3 cut short, which the decoder fails: each in the user's language.
+  const [damaged, whole] = t.writeFiles({
+    'short data.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 }).subarray(0, 200),
+    'whole.wav': t.makeWav({ rate: 22050, bits: 16, channels: 1, frames: 22050 * 2, seed: 36 }),
+  });
+  const mp3 = fs.readFileSync(await t.encodeWith(whole, 'whole.mp3', ['-c:a', 'libmp3lame']));
+  const cutMp3 = path.join(path.dirname(damaged), 'cut.mp3');
+  fs.writeFileSync(cutMp3, mp3.subarray(0, mp3.length >> 1));
+  const inputs = [damaged, cutMp3];
   for (const [locale, language, convert, subtitle, recording, source] of [
     ['en-GB', 'en_US.UTF-8', 'Convert', 'Voice messages of TR62XX and MB17X devices: from a recording and back',
       'Recording', 'Source recording:'],
@@ -269,8 +356,9 @@ test('the page speaks English or Russian, as the browser does, from the command 
     assert.equal(await page.locator('#input-caption').textContent(), source);
     // The settings in plain words.
     assert.doesNotMatch(await page.locator('#options').textContent(), /libsoxr|dBFS|msgwav|kHz|кГц/);
-    const expected = await t.convertNatively([damaged], 'any', 'mb', { flags: [], language });
-    const got = await t.convertInPage(page, watch, `${recording} > MB17X`, [damaged]);
+    const expected = await t.convertNatively(inputs, 'any', 'mb', { flags: [], language });
+    assert.equal(expected.messages.length, 2);
+    const got = await t.convertInPage(page, watch, `${recording} > MB17X`, inputs);
     assert.deepEqual(got.messages, expected.messages);
     fs.mkdirSync(t.screenshots, { recursive: true });
     await page.screenshot({ path: path.join(t.screenshots, `language-${locale}.png`), fullPage: true });

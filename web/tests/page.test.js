@@ -41,7 +41,8 @@ const conversions = [
   ['MB17X > WAV', 'mb', 'wav', deviceFiles('mb')],
 ];
 
-// What the window refuses, each with its message.
+// What msgwav refuses, each with its message: the window's words for a
+// file named .wav that nothing reads, a decoder's reason for another.
 const damagedWav = (() => {
   const good = t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800 });
   const float = Buffer.from(good);
@@ -102,11 +103,11 @@ test('each conversion of the corpus gives the native bytes and names', async () 
   await context.close();
 });
 
-test('damaged or foreign input gets the window\'s message; the page goes on', async () => {
+test('damaged or foreign input gets msgwav\'s message; the page goes on', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   const inputs = t.writeFiles(damagedWav);
   for (const [mode, to] of [['Запись > TR62XX', 'tr'], ['Запись > MB17X', 'mb']]) {
-    const expected = await t.convertNatively(inputs, 'wav', to);
+    const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
     assert.equal(expected.messages.length, inputs.length);
     const got = await t.convertInPage(page, watch, mode, inputs);
     assert.deepEqual(got.messages, expected.messages, mode);
@@ -121,7 +122,7 @@ test('damaged or foreign input gets the window\'s message; the page goes on', as
   await context.close();
 });
 
-test('opened from disk, it converts each way, a recording the browser decodes, and a damaged file', async () => {
+test('opened from disk, it converts each way, a FLAC file, and a damaged file', async () => {
   const url = t.pageUrls(server)[1][1];
   const { context, page, watch } = await t.openPage(browser, url);
   const [wav, , , device] = t.writeFiles({
@@ -291,7 +292,7 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
     ['message.mb', 'MB17X > WAV', 'message.wav'],
     ['greeting.wav', 'Запись > MB17X', 'greeting.mb'],
     ['message.TR', 'TR62XX > WAV', 'message.wav'],
-    ['memo.M4A', 'Запись > TR62XX', 'memo.tr'],  // any recording the browser decodes, as a WAV file
+    ['memo.M4A', 'Запись > TR62XX', 'memo.tr'],  // any recording msgwav reads, as a WAV file
     ['message.TR', 'TR62XX > WAV', 'message.wav'],
     ['greeting.wav', 'Запись > TR62XX', 'greeting.tr'],
     ['notes.txt', 'Запись > TR62XX', 'notes.tr'],
@@ -304,7 +305,7 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
   await context.close();
 });
 
-test('a long file shows its progress', async () => {
+test('a long file shows its progress from the start, the first pass of --normalize too', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   await page.evaluate(() => {
     window.seenPercents = [];
@@ -312,10 +313,15 @@ test('a long file shows its progress', async () => {
     new MutationObserver(() => window.seenPercents.push(bar.value)).observe(bar, { attributes: true });
   });
   const input = t.writeFiles({ 'long.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 20 }) });
-  await t.convertInPage(page, watch, 'Запись > MB17X', input);
-  const seen = await page.evaluate(() => window.seenPercents);
-  assert.ok(seen.some((v) => v > 0 && v < 100), `percents seen: ${seen}`);
-  assert.equal(Math.max(...seen), 100);
+  for (const normalize of [false, true]) {
+    await page.locator('#normalize').setChecked(normalize);
+    await page.evaluate(() => { window.seenPercents = []; });
+    await t.convertInPage(page, watch, 'Запись > MB17X', input);
+    const seen = await page.evaluate(() => window.seenPercents);
+    assert.ok(seen.some((v) => v > 0 && v < 50) && seen.some((v) => v > 50 && v < 100), `percents seen: ${seen}`);
+    assert.ok(seen.every((v, i) => i === 0 || v >= seen[i - 1]), `percents seen: ${seen}`);
+    assert.equal(Math.max(...seen), 100);
+  }
   assertQuiet(watch);
   await context.close();
 });

@@ -1,12 +1,10 @@
 'use strict';
 
 // The WAV file the page makes of a greeting from the microphone, in node:
-// the float samples as they came, interleaved, under a header that the
-// page's own header reader takes.
+// the float samples as they came, interleaved, under a float WAV header.
 const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { floatWav } = require('../recorder.js');
-const { recordingFormat } = require('../recording-header.js');
 
 // The header as a float WAV file has it, written out field by field.
 function expectedHeader(channels, frames, rate) {
@@ -48,6 +46,5 @@ for (const [what, channels, frames, rate] of [
         assert.equal(file.readFloatLE(44 + (i * channels + c) * 4), input[c][i], `frame ${i}, channel ${c}`);
       }
     }
-    assert.deepEqual(recordingFormat(floatWav({ planes: input, rate })), { rate, whole16: false, seconds: frames / rate });
   });
 }

@@ -114,7 +114,13 @@ async function convertNatively(inputs, from, to, { flags = ['--strict'], languag
   }
   const outputs = {};
   for (const name of fs.readdirSync(dir)) outputs[name] = fs.readFileSync(path.join(dir, name));
-  const messages = stderr.split('\n').filter(Boolean).map((line) => line.replace(/^msgwav: /, ''));
+  // A decoder's reason follows the input as it was named, the page's the file's name.
+  const folders = new Set(inputs.map((input) => `${path.dirname(input)}/`));
+  const messages = stderr.split('\n').filter(Boolean).map((line) => {
+    let message = line.replace(/^msgwav: /, '');
+    for (const folder of folders) message = message.split(folder).join('');
+    return message;
+  });
   return { outputs, messages };
 }
 
@@ -205,8 +211,10 @@ function launch({ microphone } = {}) {
 
 // Opens the page in a new context and records what it asks for and says.
 // `problems` gathers console errors, page errors and requests after load.
-async function openPage(browser, url, { viewport = { width: 1280, height: 800 }, locale = 'ru-RU', permissions = [] } = {}) {
+// `init`, a function, runs in the page before its own scripts.
+async function openPage(browser, url, { viewport = { width: 1280, height: 800 }, locale = 'ru-RU', permissions = [], init } = {}) {
   const context = await browser.newContext({ viewport, locale, permissions, acceptDownloads: true });
+  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const watch = { requests: [], problems: [], loaded: false, downloads: [] };
   context.on('request', (request) => {
@@ -271,6 +279,36 @@ async function waitFor(condition, timeout = 10000) {
   }
 }
 
+// The highest peak resident memory (VmHWM, in bytes) of the Chromium
+// renderers this process started: the page's, with its worker inside.
+function rendererPeakMemory() {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const parent = Number(fs.readFileSync(`/proc/${pid}/stat`, 'latin1').replace(/^.*\) /, '').split(' ')[1]);
+      children.set(parent, [...(children.get(parent) || []), Number(pid)]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let peak = 0;
+  const walk = (pid) => {
+    for (const child of children.get(pid) || []) {
+      try {
+        const cmdline = fs.readFileSync(`/proc/${child}/cmdline`, 'latin1');
+        const status = fs.readFileSync(`/proc/${child}/status`, 'latin1');
+        const kib = Number(/VmHWM:\s*(\d+)/.exec(status)?.[1] || 0);
+        if (cmdline.includes('--type=renderer')) peak = Math.max(peak, kib * 1024);
+      } catch {
+        // gone meanwhile
+      }
+      walk(child);
+    }
+  };
+  walk(process.pid);
+  return peak;
+}
+
 function pageUrls(server) {
   return [
     ['http', server.url],
@@ -280,5 +318,5 @@ function pageUrls(server) {
 
 module.exports = {
   site, native, screenshots, makeWav, makeDeviceFile, writeFiles, convertNatively, encodeWith, deviceSamples,
-  closeness, serve, launch, openPage, convertInPage, pressConvert, pageUrls, tempDir, waitFor,
+  closeness, serve, launch, openPage, convertInPage, pressConvert, pageUrls, tempDir, waitFor, rendererPeakMemory,
 };
