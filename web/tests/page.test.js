@@ -168,23 +168,33 @@ test('files of every kind dropped together convert each as what it is, and no tw
     'EN_HQ.TR': t.makeDeviceFile(2500, 13),
   });
   const flac = await t.encodeWith(wav, 'en.flac', ['-c:a', 'flac']);
-  const native = async (file, from, to) => Object.values((await t.convertNatively([file], from, to, { flags: [] })).outputs)[0];
+  const mp3 = await t.encodeWith(wav, 'en.mp3', ['-c:a', 'libmp3lame']);
+  const notes = path.join(path.dirname(wav), 'notes.txt');
+  fs.writeFileSync(notes, 'a shopping list, no sound at all');
+  const native = async (file, from, to) => {
+    const { outputs, messages } = await t.convertNatively([file], from, to, { flags: [] });
+    return messages.length ? messages[0] : Object.values(outputs)[0];
+  };
   // The first file chooses "MB17X > WAV"; the recordings then go to MB17X.
+  // Each row: the file, its name, its output's, and native's bytes or message.
   const batch = [
     [mb, 'msg 0001.mb', 'msg 0001.wav', await native(mb, 'mb', 'wav')],
     [wav, 'en.wav', 'en.mb', await native(wav, 'any', 'mb')],
     [flac, 'en.flac', 'en_2.mb', await native(flac, 'any', 'mb')],
+    [mp3, 'en.mp3', 'en_3.mb', await native(mp3, 'any', 'mb')],
     [tr, 'EN_HQ.TR', 'EN_HQ.wav', await native(tr, 'tr', 'wav')],
+    [notes, 'notes.txt', 'notes.mb', await native(notes, 'any', 'mb')],
   ];
   await dropFiles(page, batch.map(([file, name]) => [file, name]));
   assert.ok(await page.getByRole('radio', { name: 'MB17X > WAV' }).isChecked());
   assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), batch.map(([, name, output]) => `${name} → ${output}`));
   const got = await t.pressConvert(page, watch, batch.length);
-  assert.deepEqual(got.messages, batch.map(() => OK));
+  const converted = batch.filter(([, , , native]) => Buffer.isBuffer(native));
+  assert.deepEqual(got.messages, batch.map(([, , , native]) => (Buffer.isBuffer(native) ? OK : native)));
   assert.deepEqual(await page.locator('#messages .names').allTextContents(), batch.map(([, name, output]) => `${name} → ${output}`));
-  assert.deepEqual(Object.keys(got.outputs).sort(), batch.map(([, , output]) => output).sort());
-  for (const [, name, output, bytes] of batch) assert.ok(got.outputs[output].equals(bytes), `${name} → ${output}`);
-  assert.equal(await page.locator('#status').textContent(), `Готово: ${batch.length} из ${batch.length}.`);
+  assert.deepEqual(Object.keys(got.outputs).sort(), converted.map(([, , output]) => output).sort());
+  for (const [, name, output, bytes] of converted) assert.ok(got.outputs[output].equals(bytes), `${name} → ${output}`);
+  assert.equal(await page.locator('#status').textContent(), `Готово: ${converted.length} из ${batch.length}.`);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'convert');
   // A new choice starts afresh: the last run's count is no longer its status.
   await dropFiles(page, [[wav, 'again.wav']]);
