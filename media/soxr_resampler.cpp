@@ -21,25 +21,25 @@ void UsePlainEngine() {
 }
 
 // The converter --hq runs: very high quality, linear phase, one thread.
-soxr_t Create(double inputRate, soxr_error_t* error) {
+soxr_t Create(double inputRate, double outputRate, soxr_error_t* error) {
   UsePlainEngine();
   soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
   soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, 0);
   soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-  return soxr_create(inputRate, kDeviceRate, 1, error, &io, &quality, &runtime);
+  return soxr_create(inputRate, outputRate, 1, error, &io, &quality, &runtime);
 }
 
 }  // namespace
 
-SoxrResampler::SoxrResampler(double inputRate) {
+SoxrResampler::SoxrResampler(double inputRate, double outputRate) {
   soxr_error_t error = nullptr;
-  soxr_ = Create(inputRate, &error);
+  soxr_ = Create(inputRate, outputRate, &error);
   if (error) throw std::runtime_error(error);  // soxr's words: the message names the converter
 }
 
 bool SoxrResampler::Takes(double inputRate) {
   soxr_error_t error = nullptr;
-  soxr_t soxr = Create(inputRate, &error);
+  soxr_t soxr = Create(inputRate, kDeviceRate, &error);
   if (!soxr || error) return false;
   // The filter is designed on the first values, and may fail only then.
   double in[64] = {};

@@ -1,8 +1,9 @@
-/* What glibc's own build gives the few files of its libm that tools/web-libm
-   compiles: the macros of its internal headers, reduced to what these files
-   use, and names of their own, so that sin, cos and exp replace musl's and
-   nothing else of musl's is touched. The other headers here stand in for
-   glibc's internal ones of the same names. */
+/* What glibc's own build gives the few files of its libm that msgwav
+   compiles itself (tools/glibc-libm-source): the macros of its internal
+   headers, reduced to what these files use, and names of their own for the
+   helpers. sin, cos and exp keep theirs: on the page they replace musl's;
+   the native and Windows builds rename them once compiled. The other
+   headers here stand in for glibc's internal ones of the same names. */
 #pragma once
 
 #include <errno.h>
