@@ -1,40 +1,19 @@
-# cmake -DQEMU=qemu-x86_64 -DDIGESTS=soxr_digests -DMEDIA_TEST=media_test -P same_on_every_processor.cmake
+# cmake -DQEMU=qemu-x86_64 -DMEDIA_TEST=media_test -P same_on_every_processor.cmake
 #
-# --hq's converter on emulated processors that glibc's libm runs other code
-# on: without FMA (Nehalem), with AVX but not FMA (SandyBridge), and with
-# only what every x86-64 has (qemu64). Each prints this processor's digests
-# for every pair of rates, and makes the media corpus's recorded bytes.
+# The media corpus and --hq's digests at every pair of rates, recorded on a
+# processor with FMA, on emulated processors that glibc's libm runs other
+# code on: without FMA (Nehalem), with AVX but not FMA (SandyBridge), and
+# with only what every x86-64 has (qemu64).
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${DIGESTS} OUTPUT_VARIABLE here RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR here STREQUAL "")
-  message(FATAL_ERROR "soxr_digests failed here: ${status}")
-endif()
 set(failed "")
 foreach(cpu Nehalem SandyBridge qemu64)
-  execute_process(COMMAND ${QEMU} -cpu ${cpu} ${DIGESTS} OUTPUT_VARIABLE there ERROR_QUIET RESULT_VARIABLE status)
-  if(NOT status EQUAL 0 OR NOT there STREQUAL here)
-    string(REPLACE "\n" ";" lines_here "${here}")
-    string(REPLACE "\n" ";" lines_there "${there}")
-    set(differ 0)
-    foreach(line IN LISTS lines_there)
-      if(NOT line IN_LIST lines_here)
-        math(EXPR differ "${differ} + 1")
-        message("${cpu}: ${line}")
-      endif()
-    endforeach()
-    list(APPEND failed "${cpu}: ${differ} of the digests differ from this processor's (exit ${status})")
-  endif()
-  execute_process(COMMAND ${QEMU} -cpu ${cpu} ${MEDIA_TEST} --gtest_filter=MediaCorpus.*
-                  OUTPUT_VARIABLE log ERROR_VARIABLE log RESULT_VARIABLE status)
+  execute_process(COMMAND ${QEMU} -cpu ${cpu} ${MEDIA_TEST} --gtest_filter=MediaCorpus.*:SoxrDigests.*
+                  OUTPUT_VARIABLE log ERROR_QUIET RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message("${log}")
-    list(APPEND failed "${cpu}: the media corpus gave other bytes (exit ${status})")
+    list(APPEND failed ${cpu})
   endif()
 endforeach()
 if(failed)
-  list(JOIN failed "\n  " text)
-  message(FATAL_ERROR "Not the same on every processor:\n  ${text}")
+  message(FATAL_ERROR "Other bytes than recorded under qemu's ${failed}")
 endif()
-string(REGEX MATCHALL "\n" lines "${here}")
-list(LENGTH lines count)
-message("${count} pairs of rates and the media corpus: the same under Nehalem, SandyBridge and qemu64")
