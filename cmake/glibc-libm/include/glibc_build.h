@@ -16,6 +16,8 @@
 #define __branred msgwav_glibc_branred
 #define __sincostab msgwav_glibc_sincostab
 #define __exp_data msgwav_glibc_exp_data
+#define __log_data msgwav_glibc_log_data
+#define __pow_log_data msgwav_glibc_pow_log_data
 #define __math_oflow msgwav_glibc_math_oflow
 #define __math_uflow msgwav_glibc_math_uflow
 #define __math_may_uflow msgwav_glibc_math_may_uflow
@@ -46,6 +48,11 @@
 #define math_narrow_eval(x) (x)
 #define LIBM_SVID_COMPAT 0
 #define HIGH_ORDER_BIT_IS_SET_FOR_SNAN 0
+#define FIX_INT_FP_CONVERT_ZERO 0
+#define EXTRACT_WORDS64(i, d) \
+  do { double __d = (d); __builtin_memcpy (&(i), &__d, 8); } while (0)
+#define INSERT_WORDS64(d, i) \
+  do { int64_t __i = (i); __builtin_memcpy (&(d), &__i, 8); } while (0)
 #define LITTLE_ENDI 1
 #define HIGH_HALF 1
 #define LOW_HALF 0
