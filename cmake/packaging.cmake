@@ -52,8 +52,10 @@ if(WIN32)
 else()
   install(TARGETS msgwav RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(TARGET msgwav-media)
-    # Where msgwav looks for it: lib/msgwav/ beside bin/.
+    # Where msgwav looks for it: lib/msgwav/ beside bin/; the licences of
+    # libsoxr and glibc's functions, which it holds.
     install(TARGETS msgwav-media LIBRARY DESTINATION lib/msgwav)
+    install(DIRECTORY ${MSGWAV_NATIVE_SOXR}/share/licenses/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/licenses)
   endif()
   set(pages msgwav.1)
   if(TARGET msgwav-gui)

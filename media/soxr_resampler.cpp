@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -20,6 +21,15 @@ void UsePlainEngine() {
   (void)once;
 }
 
+// libsoxr's FFT tables are shared by every converter of the process and
+// grow as a converter needs; built without OpenMP, as msgwav builds it, it
+// guards them with nothing. One converter at a time works on them: jobs
+// converting at once with --hq take turns here.
+std::mutex& Turn() {
+  static std::mutex turn;
+  return turn;
+}
+
 // The converter --hq runs: very high quality, linear phase, one thread.
 soxr_t Create(double inputRate, double outputRate, soxr_error_t* error) {
   UsePlainEngine();
@@ -33,12 +43,14 @@ soxr_t Create(double inputRate, double outputRate, soxr_error_t* error) {
 
 SoxrResampler::SoxrResampler(double inputRate, double outputRate) {
   soxr_error_t error = nullptr;
+  std::lock_guard turn(Turn());
   soxr_ = Create(inputRate, outputRate, &error);
   if (error) throw std::runtime_error(error);  // soxr's words: the message names the converter
 }
 
 bool SoxrResampler::Takes(double inputRate, double outputRate) {
   soxr_error_t error = nullptr;
+  std::lock_guard turn(Turn());
   soxr_t soxr = Create(inputRate, outputRate, &error);
   if (!soxr || error) return false;
   // The filter is designed on the first values, and may fail only then.
@@ -50,12 +62,17 @@ bool SoxrResampler::Takes(double inputRate, double outputRate) {
   return error == nullptr;
 }
 
-SoxrResampler::~SoxrResampler() { soxr_delete(soxr_); }
+SoxrResampler::~SoxrResampler() {
+  std::lock_guard turn(Turn());
+  soxr_delete(soxr_);
+}
 
 std::size_t SoxrResampler::Step(const double* in, std::size_t count, std::size_t* used, double* out,
                                 std::size_t room) {
   std::size_t made = 0;
+  std::unique_lock turn(Turn());
   soxr_error_t error = soxr_process(soxr_, in, count, used, out, room, &made);
+  turn.unlock();
   if (error) throw std::runtime_error(error);  // soxr's words: the message names the converter
   return made;
 }

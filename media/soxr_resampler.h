@@ -18,7 +18,8 @@ struct soxr;
 
 class SoxrResampler {
  public:
-  // Throws std::runtime_error when libsoxr cannot be set up for `inputRate`.
+  // To the device's rate unless told another. Throws std::runtime_error
+  // when libsoxr cannot be set up for the two rates.
   explicit SoxrResampler(double inputRate, double outputRate = kDeviceRate);
   // Whether the converter can be set up for `inputRate` and run, as the
   // constructor and Process would find without throwing.

@@ -243,6 +243,29 @@ TEST(TelephoneFormats, SunAudioHoldsMuLawBehindItsHeader) {
   EXPECT_EQ(dir.Read("in.mb").size(), 4000u);  // the device's chain keeps all but the last
 }
 
+// Jobs converting at once through libsoxr, whose FFT tables every converter
+// of the process shares, give each the bytes it gives alone.
+TEST(TelephoneFormats, ConvertersAtOnceGiveTheBytesOfEachAlone) {
+  ScratchDir dir;
+  std::vector<std::string> inputs;
+  for (const char* rate : {"11025", "16000", "22050", "32000", "44100", "48000", "96000", "192000"}) {
+    const std::string name = std::string("r") + rate + ".wav";
+    const auto hz = static_cast<std::uint32_t>(std::stoul(rate));
+    dir.Write(name, WavFile(1, hz, Speech(hz / 3)));
+    inputs.push_back(name);
+  }
+  std::vector<std::string> alone = {"-q", "-j", "1", "--to", "sln16", "-d", "alone"};
+  std::vector<std::string> together = {"-q", "-j", "8", "--to", "sln16", "-d", "together"};
+  alone.insert(alone.end(), inputs.begin(), inputs.end());
+  together.insert(together.end(), inputs.begin(), inputs.end());
+  ASSERT_EQ(RunMsgwav(alone, dir.path()).status, 0);
+  ASSERT_EQ(RunMsgwav(together, dir.path()).status, 0);
+  for (const std::string& input : inputs) {
+    const std::string name = input.substr(0, input.size() - 4) + ".sln16";
+    EXPECT_EQ(dir.Read("together/" + name), dir.Read("alone/" + name)) << name;
+  }
+}
+
 // Another rate goes through the high-quality converter: a second of stereo
 // at 44.1 kHz lasts a second at the format's rate.
 TEST(TelephoneFormats, OtherRatesAreConvertedToTheFormatsOwn) {

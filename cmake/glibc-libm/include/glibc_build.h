@@ -1,8 +1,9 @@
-/* What glibc's own build gives the few files of its libm that tools/web-libm
-   compiles: the macros of its internal headers, reduced to what these files
-   use, and names of their own, so that sin, cos and exp replace musl's and
-   nothing else of musl's is touched. The other headers here stand in for
-   glibc's internal ones of the same names. */
+/* What glibc's own build gives the few files of its libm that msgwav
+   compiles itself (tools/glibc-libm-source): the macros of its internal
+   headers, reduced to what these files use, and names of their own for the
+   helpers. sin, cos and exp keep theirs: on the page they replace musl's;
+   the native and Windows builds rename them once compiled. The other
+   headers here stand in for glibc's internal ones of the same names. */
 #pragma once
 
 #include <errno.h>
@@ -15,6 +16,8 @@
 #define __branred msgwav_glibc_branred
 #define __sincostab msgwav_glibc_sincostab
 #define __exp_data msgwav_glibc_exp_data
+#define __log_data msgwav_glibc_log_data
+#define __pow_log_data msgwav_glibc_pow_log_data
 #define __math_oflow msgwav_glibc_math_oflow
 #define __math_uflow msgwav_glibc_math_uflow
 #define __math_may_uflow msgwav_glibc_math_may_uflow
@@ -45,6 +48,11 @@
 #define math_narrow_eval(x) (x)
 #define LIBM_SVID_COMPAT 0
 #define HIGH_ORDER_BIT_IS_SET_FOR_SNAN 0
+#define FIX_INT_FP_CONVERT_ZERO 0
+#define EXTRACT_WORDS64(i, d) \
+  do { double __d = (d); __builtin_memcpy (&(i), &__d, 8); } while (0)
+#define INSERT_WORDS64(d, i) \
+  do { int64_t __i = (i); __builtin_memcpy (&(d), &__i, 8); } while (0)
 #define LITTLE_ENDI 1
 #define HIGH_HALF 1
 #define LOW_HALF 0
