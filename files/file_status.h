@@ -2,6 +2,7 @@
 // and the opening of its input. posix/ and windows/ each answer it.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -38,6 +39,21 @@ enum class OpenFailure { None, CannotOpen, InUse };
 
 // Why a file could not be made in its folder, as far as the system says.
 enum class CreateFailure { None, FolderMissing, FolderReadOnly, Other };
+
+// The failure that the C library's `error` (an errno) stands for.
+inline CreateFailure CreateFailureOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return CreateFailure::FolderMissing;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return CreateFailure::FolderReadOnly;
+    default:
+      return CreateFailure::Other;
+  }
+}
 
 // std::fopen(path, "rb"), which tells a file that another program keeps to
 // itself (InUse) from one that cannot be opened at all.

@@ -5,30 +5,12 @@
 #include "paths.h"
 #include "utf8_files.h"
 
-namespace {
-
-CreateFailure FailureOfErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return CreateFailure::FolderMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return CreateFailure::FolderReadOnly;
-    default:
-      return CreateFailure::Other;
-  }
-}
-
-}  // namespace
-
 OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::OpenDirect(const std::string& path) {
   stream_ = OpenFile(path, "wb");
   finalPath_ = path;
-  failure_ = stream_ ? CreateFailure::None : FailureOfErrno(errno);
+  failure_ = stream_ ? CreateFailure::None : CreateFailureOf(errno);
   return stream_ != nullptr;
 }
 

@@ -12,20 +12,6 @@
 
 namespace {
 
-CreateFailure FailureOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return CreateFailure::FolderMissing;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return CreateFailure::FolderReadOnly;
-    default:
-      return CreateFailure::Other;
-  }
-}
-
 // A signal handler may touch only lock-free atomics and fixed buffers.
 enum SlotState : int { kFree, kCreating, kLive };
 
@@ -108,7 +94,7 @@ std::FILE* TempFile::Create(const std::string& pathTemplate) {
   int fd = mkstemp(slot.path);
   std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (stream == nullptr) {
-    failure_ = FailureOf(errno);
+    failure_ = CreateFailureOf(errno);
     if (fd >= 0) {
       close(fd);
       unlink(slot.path);
