@@ -48,7 +48,7 @@ struct Reading {
 
 // Dialogic's arithmetic truncates each term of the step on its own; ffmpeg
 // and libsndfile round otherwise, and their predictors wander from msgwav's
-// by a few of the 12-bit steps (on this signal: 8 and 9, as 16-bit 128 and 143).
+// by a few 12-bit steps (on this signal up to 128 and 143 in 16 bits).
 constexpr int kVoxWander = 16 * 16;
 
 // clang-format off
