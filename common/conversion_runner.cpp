@@ -44,6 +44,17 @@ ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
     engine_io::Seek(input, 0, SEEK_SET);
     chain.source = chosen.wavVerdict == convOk ? SourceStage::WavReader : SourceStage::Decoder;
   }
+  // A WAV file already at a telephone format's rate needs no converter, and
+  // so not the module's start either.
+  if (chain.source == SourceStage::WavReader && chain.rate == RateStage::Matched &&
+      chain.gain != GainStage::Level && chosen.wavVerdict == convOk) {
+    WavFormat format;
+    std::uint32_t frames = 0;
+    if (ReadWavHeader(input, format, frames) == convOk &&
+        format.sampleRate == conversion.MessageFile().writtenRate)
+      chain.rate = RateStage::Unchanged;
+    engine_io::Seek(input, 0, SEEK_SET);
+  }
   return chosen;
 }
 

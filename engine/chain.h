@@ -14,6 +14,9 @@ enum class RateStage : std::uint8_t {
   Standard,  // the window's filter and linear interpolation
   Hq,        // libsoxr's very-high-quality filter
   Matched,   // libsoxr's, where the recording's rate is not the format's; none where it is
+  // None: the WAV reader's recording is at the format's rate already, so the
+  // engine runs the chain without the module.
+  Unchanged,
 };
 
 enum class GainStage : std::uint8_t {
@@ -38,8 +41,8 @@ struct Chain {
   // Whether only the media module can run it: it alone has the decoders,
   // the encoders and libsoxr.
   bool NeedsMedia() const {
-    return source == SourceStage::Decoder || rate != RateStage::Standard || gain == GainStage::Level ||
-           sink == SinkStage::Encoder;
+    return source == SourceStage::Decoder || rate == RateStage::Hq || rate == RateStage::Matched ||
+           gain == GainStage::Level || sink == SinkStage::Encoder;
   }
   bool operator==(const Chain&) const = default;
 };

@@ -51,7 +51,7 @@ ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std:
     return result;
   }
   if (chain.sink != SinkStage::DeviceFile) return convUnknownCodec;
-  if (chain.gain == GainStage::None)
+  if (conversion.DeviceChain() && chain.gain == GainStage::None)
     return ConvertFile(input, output, Direction::ToDevice, conversion.device(), logStream);
   engine_io::Log log(logStream);
   WavInput wav(input);

@@ -58,6 +58,7 @@ ConvResult Pass(Input& in, const Chain& chain, std::uint32_t rate, Hq& hq, engin
     case RateStage::Standard:
       return ResampleStandard(in.Source(), in.Rate(), in.FrameCount(), progress, out, finish);
     case RateStage::Matched:
+    case RateStage::Unchanged:
       if (in.Rate() == rate) return Unchanged(in.Source(), progress, out, finish);
       [[fallthrough]];
     case RateStage::Hq:

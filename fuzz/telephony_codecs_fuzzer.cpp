@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "alaw.h"
 #include "fuzz_check.h"
 #include "g722.h"
 #include "ulaw.h"
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> codes(size);
   ULawCompressBlock(linear.data(), size, codes.data());
   for (std::size_t i = 0; i < size; ++i) FUZZ_CHECK(codes[i] == data[i] || data[i] == 0x7F);
+
+  // A-law: a code a sample, and every code is its sample's code.
+  ALawExpandBlock(data, size, linear.data());
+  ALawCompressBlock(linear.data(), static_cast<std::int32_t>(size), codes.data());
+  for (std::size_t i = 0; i < size; ++i)
+    FUZZ_CHECK(codes[i] == data[i] && linear[i] == ALawExpandSample(data[i]));
 
   // VOX: two samples a byte, each a 12-bit value scaled up.
   std::vector<std::int16_t> whole(2 * size), parts(2 * size);
@@ -46,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count) std::memcpy(samples.data(), data, 2 * count);
   const std::size_t at = count ? split % (count + 1) : 0;
   std::vector<std::uint8_t> bytesWhole(count / 2 + 1), bytesParts(count / 2 + 1);
+
+  // The G.711 block encoders give each sample its own code.
+  std::vector<std::uint8_t> g711(count);
+  ALawCompressBlock(samples.data(), static_cast<std::int32_t>(count), g711.data());
+  for (std::size_t i = 0; i < count; ++i) FUZZ_CHECK(g711[i] == ALawCompressSample(samples[i]));
+  ULawCompressBlock(samples.data(), count, g711.data());
+  for (std::size_t i = 0; i < count; ++i) FUZZ_CHECK(g711[i] == ULawCompressSample(samples[i]));
 
   VoxStreamEncoder voxEncoder, voxSplit;
   std::size_t written = voxEncoder(samples.data(), static_cast<int>(count), bytesWhole.data());

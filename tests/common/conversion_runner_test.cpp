@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "convert.h"
 #include "media_client.h"
 #include "streams.h"
+#include "ulaw.h"
 #include "wav_files.h"
 
 namespace {
@@ -35,6 +37,12 @@ TEST(ChooseChain, FollowsTheSettingsAndWhatTheInputIs) {
       {"normalize", {Format::Wav, Format::Tr, {.normalize = true}}, kWav, {.gain = GainStage::Normalize}},
       {"to WAV", {Format::Tr, Format::Wav}, Text("codes"), {.sink = SinkStage::WavFile}},
       {"to FLAC", {Format::Mb, Format::Flac}, Text("codes"), {.sink = SinkStage::Encoder}},
+      {"telephone at its rate", {Format::Wav, Format::ULaw}, kWav, {.rate = RateStage::Unchanged}},
+      {"telephone at another", {Format::Wav, Format::Sln16}, kWav, {.rate = RateStage::Matched}},
+      {"telephone level",
+       {Format::Wav, Format::ULaw, {.level = -26}},
+       kWav,
+       {.rate = RateStage::Matched, .gain = GainStage::Level, .level = -26}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,6 +100,17 @@ TEST(RunConversion, RunsTheEnginesOwnChainsWithoutTheModule) {
     std::fclose(in);
     std::fclose(out);
   }
+}
+
+// A telephone format's codes of a recording at its rate, by the engine alone.
+TEST(RunConversion, TheEngineEncodesARecordingAtATelephoneFormatsRate) {
+  const Conversion conversion{Format::Wav, Format::ULaw};
+  std::FILE* in = StreamOf(kWav);
+  std::FILE* out = TemporaryStream();
+  EXPECT_EQ(RunEngineChain(conversion, ChooseChain(conversion, in).chain, in, out, nullptr), convOk);
+  EXPECT_EQ(ContentsOf(out), Bytes(800, ULawCompressSample(1000)));
+  std::fclose(in);
+  std::fclose(out);
 }
 
 TEST(RunConversion, RefusesTwoFormatsThatMakeNoConversion) {
