@@ -139,6 +139,8 @@ ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout) {
   if (dataStart < 0) return convReadError;
   const std::int64_t held = fileSize - dataStart;
   if (held < layout.dataSize) layout.dataSize = static_cast<std::uint32_t>(held);
+  // sox counts the pad byte after an odd number of blocks in the data's size.
+  if (layout.dataSize % 65 == 1 && layout.dataSize % 2 == 0) --layout.dataSize;
   if (layout.dataSize % 65 != 0) return fault(GsmWavFault::CutBlock, layout.dataSize % 65);
   return convOk;
 }

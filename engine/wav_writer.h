@@ -41,8 +41,10 @@ inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t
     engine_io::StoreU16(out + at, v);
     at += 2;
   };
+  // GSM's odd data is followed by RIFF's pad byte, as ffmpeg writes it.
+  const std::uint32_t pad = gsm ? dataBytes & 1 : 0;
   id("RIFF");
-  u32(dataBytes > UINT32_MAX - (size - 8) ? UINT32_MAX : dataBytes + size - 8);
+  u32(dataBytes > UINT32_MAX - (size - 8) - pad ? UINT32_MAX : dataBytes + size - 8 + pad);
   id("WAVE");
   id("fmt ");
   u32(fmtSize);
