@@ -30,7 +30,7 @@ if(WIN32 OR EMSCRIPTEN)
 else()
   find_path(MSGWAV_GSM_INCLUDE gsm.h PATH_SUFFIXES gsm REQUIRED)
   find_library(MSGWAV_GSM_LIBRARY NAMES libgsm.a gsm REQUIRED)
-  add_library(msgwav_gsm STATIC IMPORTED)
+  add_library(msgwav_gsm STATIC IMPORTED GLOBAL)
   set_target_properties(msgwav_gsm PROPERTIES IMPORTED_LOCATION ${MSGWAV_GSM_LIBRARY}
                                               INTERFACE_INCLUDE_DIRECTORIES ${MSGWAV_GSM_INCLUDE})
   set(MSGWAV_LIBGSM_COPYRIGHT /usr/share/doc/libgsm1-dev/copyright)
