@@ -3,7 +3,8 @@
 # that the programs need no library beyond the system's; for Windows and the
 # page, Debian's source of the same version, compiled here (seconds) with the
 # options Debian's build of it uses: signed shifts, the WAV49 packing, the
-# exact float multiplications.
+# exact float multiplications. MSGWAV_LIBGSM_COPYRIGHT is its notice, which
+# goes wherever the programs go.
 if(TARGET msgwav_gsm)
   return()
 endif()
@@ -26,12 +27,12 @@ if(WIN32 OR EMSCRIPTEN)
   target_compile_definitions(msgwav_gsm PRIVATE SASR WAV49 USE_FLOAT_MUL NeedFunctionPrototypes=1)
   # Its own code, as it comes: its warnings are not ours to keep clean.
   target_compile_options(msgwav_gsm PRIVATE -O2 -w)
-  set(MSGWAV_LIBGSM_COPYRIGHT ${MSGWAV_LIBGSM_SOURCE}/debian/copyright)
+  set(MSGWAV_LIBGSM_COPYRIGHT ${MSGWAV_LIBGSM_SOURCE}/debian/copyright CACHE INTERNAL "libgsm's notice")
 else()
   find_path(MSGWAV_GSM_INCLUDE gsm.h PATH_SUFFIXES gsm REQUIRED)
   find_library(MSGWAV_GSM_LIBRARY NAMES libgsm.a gsm REQUIRED)
   add_library(msgwav_gsm STATIC IMPORTED GLOBAL)
   set_target_properties(msgwav_gsm PROPERTIES IMPORTED_LOCATION ${MSGWAV_GSM_LIBRARY}
                                               INTERFACE_INCLUDE_DIRECTORIES ${MSGWAV_GSM_INCLUDE})
-  set(MSGWAV_LIBGSM_COPYRIGHT /usr/share/doc/libgsm1-dev/copyright)
+  set(MSGWAV_LIBGSM_COPYRIGHT /usr/share/doc/libgsm1-dev/copyright CACHE INTERNAL "libgsm's notice")
 endif()
