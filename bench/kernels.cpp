@@ -10,6 +10,7 @@
 #include "alaw.h"
 #include "convert.h"
 #include "g722.h"
+#include "gsm_codec.h"
 #include "ulaw.h"
 #include "vox.h"
 #include "wav_files.h"
@@ -148,6 +149,36 @@ void VoxDecodeBlocks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * out.size());
 }
 BENCHMARK(VoxDecodeBlocks);
+
+// GSM 06.10 through libgsm, raw frames and WAV pairs (Arg 1).
+void GsmEncodeBlocks(benchmark::State& state) {
+  std::vector<std::int16_t> in = Speech(320 * 16);
+  std::vector<std::uint8_t> out(in.size());
+  GsmStreamEncoder encoder(state.range(0) != 0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(encoder(in.data(), static_cast<int>(in.size()), out.data()));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * in.size());
+}
+BENCHMARK(GsmEncodeBlocks)->Arg(0)->Arg(1);
+
+void GsmDecodeBlocks(benchmark::State& state) {
+  const bool wav49 = state.range(0) != 0;
+  std::vector<std::uint8_t> codes(33 * 32);
+  std::vector<std::int16_t> in = Speech(320 * 16);
+  GsmStreamEncoder encoder(wav49);
+  encoder(in.data(), static_cast<int>(in.size()), codes.data());
+  std::vector<std::int16_t> out(in.size());
+  GsmDecoder decoder(wav49);
+  const std::size_t units = wav49 ? 16 : 32;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decoder.Decode(codes.data(), units, out.data()));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * out.size());
+}
+BENCHMARK(GsmDecodeBlocks)->Arg(0)->Arg(1);
 
 void G722EncodeBlocks(benchmark::State& state) {
   std::vector<std::int16_t> in = Speech(4096);

@@ -40,9 +40,7 @@ std::string BeyondLimits(const Job& job, std::FILE* written, Language language) 
   const FormatInfo& format = job.conversion.MessageFile();
   if (!engine_io::Seek(written, 0, SEEK_END)) return {};
   const std::int64_t size = engine_io::Tell(written);
-  const std::uint32_t header = format.container != Container::Wav ? 0
-                               : format.codec == Codec::Pcm16     ? kWavHeaderSize
-                                                                  : kMostWavHeaderSize;
+  const std::uint32_t header = format.container == Container::Wav ? WavHeaderSize(format.codec) : 0;
   const double seconds = static_cast<double>(size - header) / BytesPerSecond(format);
   const std::string system(preset.system);
   if (preset.maxBytes && static_cast<std::uint64_t>(size) > preset.maxBytes) {
@@ -108,9 +106,9 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   if (result == convReadError && !fromStdin && ReadFailedOnLock(input)) return inUse(job.input);
   // The module's own reasons name what went wrong in the file they concern.
   if (call.reason != MediaReason::None && result == call.code) {
-    const std::string& concerned = call.reason == MediaReason::ModuleMissing ? inputName
-                                   : job.conversion.ToWav()                  ? outputName
-                                                                             : inputName;
+    const bool inInput = call.reason == MediaReason::ModuleMissing || call.reason == MediaReason::GsmWavLayout ||
+                         call.reason == MediaReason::GsmBadFrame;
+    const std::string& concerned = inInput ? inputName : job.conversion.ToWav() ? outputName : inputName;
     return Failed(concerned + ": " + Say(language, call));
   }
   // Read as the window reads it: a code without a failure text counts as success.

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "console.h"
+#include "file_status.h"
 #include "file_names.h"
 #include "formats.h"
+#include "wav_reader.h"
 
 namespace {
 
@@ -66,6 +68,18 @@ struct Kind {
   // The window's own kinds, which every build reads and writes.
   bool Standard() const { return format->engineWrites && !format->telephone; }
 };
+
+// Whether `input` is a WAV file of GSM 06.10 (format 0x31), well formed or not.
+bool HoldsGsm(const std::string& input) {
+  if (input == kStandardStream) return false;
+  OpenFailure failure = OpenFailure::None;
+  std::FILE* file = OpenInput(input, failure);
+  if (!file) return false;
+  GsmWavLayout layout;
+  const ConvResult read = ReadGsmWavHeader(file, layout);
+  std::fclose(file);
+  return read == convOk || (layout.fault != GsmWavFault::None && layout.fault != GsmWavFault::FormatTag);
+}
 
 // A kind named on the command line or by an extension, in lower case; none
 // for a name that is no format's.
@@ -130,9 +144,13 @@ Kind OutputKind(const Request& r, const std::string& output) {
 
 Job MakeJob(const Request& r, const std::string& input, const Kind& given, const Kind& to,
             std::string output) {
-  // A Sun audio file says what it holds: towards a message file it is the recording it is.
+  // A Sun audio or GSM WAV file says what it holds: towards a message file it
+  // is the recording it is; a WAV file holding GSM is decoded as such.
   Kind from = given;
-  if (from.format->container == Container::Au && !IsRecording(*to.format)) from.format = &Info(Format::Wav);
+  const bool selfDescribing = from.format->container == Container::Au || from.format->format == Format::WavGsm;
+  if (selfDescribing && !IsRecording(*to.format)) from.format = &Info(Format::Wav);
+  if (from.format->format == Format::Wav && to.format->format == Format::Wav && HoldsGsm(input))
+    from.format = &Info(Format::WavGsm);
   const Conversion conversion{from.format->format, to.format->format, r.settings};
   if (!conversion.Valid()) {
     std::string text = Say(r.language, Sentence::CannotConvertKinds, {input, from.name, to.name});
@@ -223,9 +241,9 @@ std::vector<std::string> KindsFor(bool outputs, bool strict) {
   }
   for (const FormatInfo& format : kFormats)
     if (format.deviceMessage) kinds.emplace_back(format.extension);
-  // A telephone system's WAV file is read as the recording it is.
+  // A telephone system's WAV file is read as the recording it is; GSM's, itself.
   for (const FormatInfo& format : kFormats) {
-    const bool read = format.container != Container::Wav;
+    const bool read = format.container != Container::Wav || format.format == Format::WavGsm;
     if (format.telephone && (outputs || read) && kHasMedia && !strict) kinds.emplace_back(format.KindName());
   }
   return kinds;

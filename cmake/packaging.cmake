@@ -17,6 +17,8 @@ if(WIN32)
     install(FILES ${MSGWAV_MEDIA_DLLS} DESTINATION .)
     install(DIRECTORY ${MSGWAV_WIN_MEDIA_PREFIX}/share/licenses/ DESTINATION licenses)
   endif()
+  # libgsm is inside the programs and the module.
+  install(FILES ${MSGWAV_LIBGSM_COPYRIGHT} DESTINATION licenses/libgsm RENAME copyright)
   configure_file(${MSGWAV_DATA}/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 
@@ -41,6 +43,8 @@ if(WIN32)
       endforeach()
     endforeach()
   endif()
+  file(READ ${MSGWAV_LIBGSM_COPYRIGHT} words)
+  string(APPEND licence "\n\n==== libgsm: copyright ====\n\n${words}")
   # In CRLF, and UTF-8 with its byte order mark: NSIS reads a text file
   # without one in the ANSI code page.
   string(REPLACE "\r\n" "\n" licence "${licence}")
@@ -51,6 +55,8 @@ if(WIN32)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
 else()
   install(TARGETS msgwav RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # libgsm, Debian's static library, is inside the programs and the module.
+  install(FILES ${MSGWAV_LIBGSM_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR}/licenses/libgsm RENAME copyright)
   if(TARGET msgwav-media)
     # Where msgwav looks for it: lib/msgwav/ beside bin/; the licences of
     # libsoxr and glibc's functions, which it holds.

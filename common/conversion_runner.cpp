@@ -1,8 +1,10 @@
 #include "conversion_runner.h"
 
 #include "convert.h"
+#include "gsm_codec.h"
 #include "media_client.h"
 #include "stream_io.h"
+#include "telephone_to_wav.h"
 #include "wav_reader.h"
 
 namespace {
@@ -62,8 +64,21 @@ MediaFailure RunConversion(const Conversion& conversion, std::FILE* input, std::
                            std::FILE* log) {
   if (!conversion.Valid()) return {.code = convUnknownCodec};
   const ChosenChain chosen = ChooseChain(conversion, input);
-  if (!chosen.chain.NeedsMedia())
-    return {.code = RunEngineChain(conversion, chosen.chain, input, output, log)};
+  if (!chosen.chain.NeedsMedia()) {
+    MediaFailure result{.code = RunEngineChain(conversion, chosen.chain, input, output, log)};
+    if (result.code == convDamaged && Info(conversion.from).codec == Codec::Gsm) {
+      const GsmFileFault fault = DescribeGsmFile(input, Info(conversion.from));
+      if (fault.wav != GsmWavFault::None && fault.wav != GsmWavFault::FormatTag) {
+        result.reason = MediaReason::GsmWavLayout;
+        result.numbers[0] = static_cast<int>(fault.wav) - static_cast<int>(GsmWavFault::Channels);
+        result.numbers[1] = static_cast<int>(fault.found);
+      } else if (fault.badFrame >= 0) {
+        result.reason = MediaReason::GsmBadFrame;
+        result.at = static_cast<double>(fault.badFrame) * kGsmFrameSamples / 8000;
+      }
+    }
+    return result;
+  }
   MediaFailure result = RunInMediaModule(conversion, chosen.chain, input, output, log);
   // A file that nothing reads, or that only a missing module might have
   // read, is what the WAV reader found it to be.

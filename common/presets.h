@@ -11,7 +11,7 @@
 struct Preset {
   std::string_view name;    // as --for takes it
   std::string_view system;  // as the messages name it
-  std::array<Format, 5> formats;
+  std::array<Format, 6> formats;
   int formatCount;
   bool perRateFolders;       // each file in a folder named by its rate, "8000" and so on
   std::uint64_t maxBytes;    // 0 where none is documented
@@ -22,16 +22,16 @@ struct Preset {
 inline constexpr Preset kPresets[] = {
     {"asterisk",
      "Asterisk",
-     {Format::ULaw, Format::ALaw, Format::G722, Format::Sln16, Format::WavPcm},
-     5,
+     {Format::ULaw, Format::ALaw, Format::G722, Format::Sln16, Format::WavPcm, Format::Gsm},
+     6,
      false,
      0,
      0,
-     "Asterisk's formats/ modules; its WAV reader takes 16-bit PCM at 8 or 16 kHz, mono"},
+     "Asterisk's formats/ modules; its WAV reader takes 16-bit PCM at 8 or 16 kHz, mono; format_gsm: raw GSM 06.10"},
     {"freepbx",
      "FreePBX",
-     {Format::ULaw, Format::ALaw, Format::G722, Format::Sln16, Format::WavPcm},
-     5,
+     {Format::ULaw, Format::ALaw, Format::G722, Format::Sln16, Format::WavPcm, Format::Gsm},
+     6,
      false,
      0,
      0,

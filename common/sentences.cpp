@@ -67,6 +67,20 @@ constexpr Entry kTable[] = {
     {Sentence::CutShort, "данные {0} кончаются на {1} с, раньше {2} с, указанных в заголовке: файл обрезан",
      "the {0} data ends at {1} s, before the {2} s its header states: the file is cut short"},
     {Sentence::ReadFailed, "ошибка чтения", "reading it failed"},
+    {Sentence::GsmWavChannels, "в этом WAV с GSM 6.10 {0} каналов, а в таких файлах канал один",
+     "this GSM 6.10 WAV file has {0} channels, where such files have one"},
+    {Sentence::GsmWavRate, "частота этого WAV с GSM 6.10 {0} Гц, а у GSM 06.10 она 8000 Гц",
+     "this GSM 6.10 WAV file's rate is {0} Hz, where GSM 06.10's is 8000 Hz"},
+    {Sentence::GsmWavBlockAlign,
+     "блоки этого WAV с GSM 6.10 по {0} байт, а GSM 6.10 в WAV пакует два кадра в 65 байт",
+     "this GSM 6.10 WAV file's blocks are {0} bytes, where GSM 6.10 in WAV packs two frames in 65"},
+    {Sentence::GsmWavBlockSamples,
+     "по заголовку этого WAV с GSM 6.10 в блоке {0} отсчетов, а в блоке GSM 6.10 их 320",
+     "this GSM 6.10 WAV file's header says a block holds {0} samples, where a GSM 6.10 block holds 320"},
+    {Sentence::GsmWavCutBlock, "последний блок GSM 6.10 обрезан: в нем {0} из 65 байт",
+     "its last GSM 6.10 block is cut short: {0} of its 65 bytes"},
+    {Sentence::GsmBadFrame, "на {0} с кадр не GSM 06.10: он не начинается с 0xD",
+     "the frame at {0} s is no GSM 06.10 frame: it does not begin with 0xD"},
     {Sentence::SettingUpOutputFailed, "не удается подготовить вывод", "setting up the output failed"},
     {Sentence::SettingUpContainerFailed, "не удается подготовить контейнер", "setting up the container failed"},
     {Sentence::FindingEncoderFailed, "не найден кодер {0}", "finding the encoder {0} failed"},
@@ -178,12 +192,12 @@ constexpr Entry kTable[] = {
     {Sentence::HelpHelp, "Показать эту справку и выйти", "Print this help and exit"},
     {Sentence::HelpVersion, "Показать версию и выйти", "Print the version and exit"},
     {Sentence::HelpTo,
-     "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a; для телефонных систем ulaw, alaw, g722, vox, au, "
+     "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a; для телефонных систем ulaw, alaw, g722, vox, au, gsm, "
      "sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192 и WAV, как они его берут: wav-ulaw, wav-alaw, "
-     "wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16",
-     "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a; for telephone systems ulaw, alaw, g722, vox, au, "
+     "wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16, wav-gsm",
+     "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a; for telephone systems ulaw, alaw, g722, vox, au, gsm, "
      "sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192, and WAV as they take it: wav-ulaw, "
-     "wav-alaw, wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16"},
+     "wav-alaw, wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16, wav-gsm"},
     {Sentence::HelpToStandard, "Тип выходных файлов: tr, mb или wav", "Kind of the outputs: tr, mb or wav"},
     {Sentence::HelpFrom,
      "Тип входных файлов, где их имена его не говорят: tr, mb, тип телефонной системы или wav для звука",
@@ -406,6 +420,15 @@ std::string Say(Language language, const MediaFailure& failure) {
       return Say(language, Sentence::CutShort, {name, Seconds(failure.at), Seconds(failure.stated)});
     case MediaReason::ReadFailed:
       return withWords(Sentence::ReadFailed, {});
+    case MediaReason::GsmWavLayout: {
+      constexpr Sentence kFaults[] = {Sentence::GsmWavChannels, Sentence::GsmWavRate, Sentence::GsmWavBlockAlign,
+                                      Sentence::GsmWavBlockSamples, Sentence::GsmWavCutBlock};
+      const int fault = failure.numbers[0];
+      if (fault < 0 || fault >= static_cast<int>(std::size(kFaults))) return {};
+      return Say(language, kFaults[fault], {number(1)});
+    }
+    case MediaReason::GsmBadFrame:
+      return Say(language, Sentence::GsmBadFrame, {Seconds(failure.at)});
     case MediaReason::EncoderFailed:
       return withWords(EncoderSentence(failure.numbers[0]), {name});
     case MediaReason::HqFailed:

@@ -61,6 +61,13 @@ enum class Sentence : std::uint8_t {
   DamagedData,  // {0}: the codec or container, {1}: seconds
   CutShort,     // {0}: the codec, {1}: seconds, {2}: the seconds its header states
   ReadFailed,
+  // What a GSM 6.10 WAV file has instead of what the format takes; {0}: what it has.
+  GsmWavChannels,
+  GsmWavRate,
+  GsmWavBlockAlign,
+  GsmWavBlockSamples,
+  GsmWavCutBlock,
+  GsmBadFrame,  // {0}: seconds
   // An encoder's failure, by its EncoderStep; {0}: the encoder.
   SettingUpOutputFailed,
   SettingUpContainerFailed,

@@ -8,6 +8,7 @@
 #include "alaw.h"
 #include "formats.h"
 #include "g722.h"
+#include "gsm_codec.h"
 #include "ulaw.h"
 #include "vox.h"
 
@@ -48,6 +49,8 @@ decltype(auto) WithEncoder(const FormatInfo& format, F&& f) {
       return f(G722StreamEncoder());
     case Codec::Vox:
       return f(VoxStreamEncoder());
+    case Codec::Gsm:
+      return f(GsmStreamEncoder(format.container == Container::Wav));
     default:
       return f(ALawStreamEncoder());
   }

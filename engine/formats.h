@@ -38,6 +38,8 @@ enum class Format : std::uint8_t {
   WavPcm32,
   WavPcm48,
   Au,
+  Gsm,
+  WavGsm,
 };
 
 enum class Codec : std::uint8_t {
@@ -52,6 +54,7 @@ enum class Codec : std::uint8_t {
   ULaw,  // 8-bit codes, one a byte
   G722,  // 64 kbit/s: a byte a pair of 16 kHz samples
   Vox,   // Dialogic's OKI ADPCM: 4-bit codes, two a byte, the earlier in the high nibble
+  Gsm,   // GSM 06.10 full rate: 33-byte frames of 160 samples; in WAV, 65-byte pairs of them
 };
 
 enum class Container : std::uint8_t { Headerless, Wav, Mp3, Flac, Ogg, Mp4, Au };
@@ -116,6 +119,9 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::WavPcm32, "wav", "WAV", Codec::Pcm16, Container::Wav, 32000, false, {}, 0, true, true, {}, "wav-pcm32"},
     {Format::WavPcm48, "wav", "WAV", Codec::Pcm16, Container::Wav, 48000, false, {}, 0, true, true, {}, "wav-pcm48"},
     {Format::Au, "au", "Sun audio", Codec::ULaw, Container::Au, 8000, false, {}, 0, true, true},
+    {Format::Gsm, "gsm", "GSM", Codec::Gsm, Container::Headerless, 8000, false, {}, 0, true, true},
+    // Microsoft's GSM 6.10 WAV, Asterisk's wav49: read by its content, and into WAV alone.
+    {Format::WavGsm, "wav", "GSM WAV", Codec::Gsm, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-gsm"},
 };
 // clang-format on
 
@@ -152,6 +158,8 @@ constexpr std::uint32_t BytesPerSecond(const FormatInfo& format) {
     case Codec::G722:
     case Codec::Vox:
       return format.writtenRate / 2;
+    case Codec::Gsm:  // 50 frames a second
+      return format.container == Container::Wav ? 1625 : 1650;
     default:
       return format.writtenRate;
   }

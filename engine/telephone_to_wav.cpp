@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include "alaw.h"
 #include "g722.h"
+#include "gsm_codec.h"
 #include "stream_io.h"
 #include "ulaw.h"
 #include "vox.h"
+#include "wav_reader.h"
 #include "wav_writer.h"
 
 namespace {
@@ -16,41 +19,50 @@ namespace {
 // samples, and a last part of a unit is none.
 class TelephoneDecoder {
  public:
-  explicit TelephoneDecoder(Codec codec) : codec_(codec) {}
+  TelephoneDecoder(Codec codec, Container container) : codec_(codec) {
+    if (codec == Codec::Gsm) gsm_.emplace(container == Container::Wav);
+  }
 
-  std::uint32_t UnitBytes() const { return codec_ == Codec::Pcm16 ? 2 : 1; }
-  std::uint32_t UnitSamples() const { return codec_ == Codec::G722 || codec_ == Codec::Vox ? 2 : 1; }
+  std::uint32_t UnitBytes() const { return gsm_ ? gsm_->UnitBytes() : codec_ == Codec::Pcm16 ? 2 : 1; }
+  std::uint32_t UnitSamples() const {
+    return gsm_ ? gsm_->UnitSamples() : codec_ == Codec::G722 || codec_ == Codec::Vox ? 2 : 1;
+  }
 
-  void Decode(const std::uint8_t* codes, std::size_t units, std::int16_t* out) {
+  // False where the codes are none of the codec's.
+  bool Decode(const std::uint8_t* codes, std::size_t units, std::int16_t* out) {
     switch (codec_) {
       case Codec::ALaw:
         ALawExpandBlock(codes, units, out);
-        return;
+        break;
       case Codec::ULaw:
         ULawExpandBlock(codes, units, out);
-        return;
+        break;
       case Codec::G722:
         G722Decode(codes, units, out, g722_);
-        return;
+        break;
       case Codec::Vox:
         VoxDecodeBlock(codes, units, out, vox_);
-        return;
+        break;
+      case Codec::Gsm:
+        return gsm_->Decode(codes, units, out);
       default:  // 16-bit little-endian
         for (std::size_t i = 0; i < units; ++i)
           out[i] =
               static_cast<std::int16_t>(static_cast<std::uint16_t>(codes[2 * i] | codes[2 * i + 1] << 8));
     }
+    return true;
   }
 
  private:
   Codec codec_;
   G722DecoderState g722_;
   VoxState vox_;
+  std::optional<GsmDecoder> gsm_;
 };
 
 bool Decodes(Codec codec) {
   return codec == Codec::ALaw || codec == Codec::ULaw || codec == Codec::Pcm16 || codec == Codec::G722 ||
-         codec == Codec::Vox;
+         codec == Codec::Vox || codec == Codec::Gsm;
 }
 
 // What a Sun audio file's header says: its codes after `offset`, `size`
@@ -82,11 +94,21 @@ ConvResult ReadAuHeader(std::FILE* input, AuFile& file) {
 ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const FormatInfo& format,
                                  engine_io::Log& log, std::uint32_t& totalSeconds) {
   AuFile au{format.codec, 0, UINT32_MAX, format.writtenRate};
+  std::uint32_t stated = UINT32_MAX;  // the samples a header says it holds
   if (format.container == Container::Au) {
     if (ConvResult r = ReadAuHeader(input, au); r != convOk) return r;
   }
+  if (format.container == Container::Wav) {
+    GsmWavLayout layout;
+    if (ConvResult r = ReadGsmWavHeader(input, layout); r != convOk) return r;
+    const std::int64_t start = engine_io::Tell(input);
+    if (start < 0) return convReadError;
+    au.offset = static_cast<std::uint32_t>(start);
+    au.size = layout.dataSize;
+    stated = layout.samples;
+  }
   if (!Decodes(au.codec)) return convUnknownCodec;
-  TelephoneDecoder decoder(au.codec);
+  TelephoneDecoder decoder(au.codec, format.container);
   // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
   constexpr std::uint64_t kMaxSamples = (UINT32_MAX - (kWavHeaderSize - 8)) / 2;
   if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
@@ -95,7 +117,9 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
     return end < 0 ? convTooLarge : convDamaged;
   std::uint64_t size = static_cast<std::uint64_t>(end) - au.offset;
   if (au.size != UINT32_MAX && au.size < size) size = au.size;  // what follows the codes is none of them
-  const std::uint64_t count = size / decoder.UnitBytes() * decoder.UnitSamples();
+  std::uint64_t count = size / decoder.UnitBytes() * decoder.UnitSamples();
+  // The silence that pads a GSM WAV file's last block is none of its samples.
+  if (stated < count) count = stated;
   if (count > kMaxSamples) return convTooLarge;
   const auto total = static_cast<std::uint32_t>(count);
   totalSeconds = total / au.rate;
@@ -105,14 +129,22 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
   log.Opening();
   engine_io::Progress progress(log, total, total / 200 * 2);
   constexpr std::size_t kBlockUnits = 16384;
+  constexpr std::size_t kBlockBytes = 2 * kBlockUnits;
+  const std::size_t unitsAtOnce =
+      std::min({kBlockUnits, kBlockBytes / decoder.UnitBytes(), kBlockBytes / decoder.UnitSamples()});
   std::uint32_t remaining = total;
   while (remaining > 0) {
-    std::uint8_t codes[kBlockUnits * 2];
-    std::int16_t samples[kBlockUnits * 2];
-    const std::size_t wanted = std::min<std::uint32_t>(remaining / decoder.UnitSamples(), kBlockUnits);
+    std::uint8_t codes[kBlockBytes];
+    std::int16_t samples[kBlockBytes];
+    const std::size_t wanted =
+        std::min<std::size_t>((remaining + decoder.UnitSamples() - 1) / decoder.UnitSamples(), unitsAtOnce);
     const std::size_t got = std::fread(codes, 1, wanted * decoder.UnitBytes(), input) / decoder.UnitBytes();
-    decoder.Decode(codes, got, samples);
-    const std::size_t made = got * decoder.UnitSamples();
+    const bool decoded = decoder.Decode(codes, got, samples);
+    const std::size_t made = std::min<std::size_t>(got * decoder.UnitSamples(), remaining);
+    if (!decoded) {
+      writer.Finish();
+      return convDamaged;
+    }
     PutWavSamples(writer, samples, made);
     remaining -= static_cast<std::uint32_t>(made);
     progress.Reach(remaining);
@@ -123,4 +155,24 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
     if (writer.Failed()) return convWriteError;
   }
   return writer.Finish() ? convOk : convWriteError;
+}
+
+GsmFileFault DescribeGsmFile(std::FILE* input, const FormatInfo& format) {
+  GsmFileFault fault;
+  if (format.container == Container::Wav) {
+    GsmWavLayout layout;
+    ReadGsmWavHeader(input, layout);
+    fault.wav = layout.fault;
+    fault.found = layout.found;
+    return fault;
+  }
+  if (!engine_io::Seek(input, 0, SEEK_SET)) return fault;
+  std::uint8_t frame[kGsmFrameBytes];
+  for (std::int64_t i = 0; std::fread(frame, 1, sizeof frame, input) == sizeof frame; ++i) {
+    if (frame[0] >> 4 != 0xD) {
+      fault.badFrame = i;
+      break;
+    }
+  }
+  return fault;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "chain.h"
 #include "devices.h"
@@ -125,24 +126,33 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
   std::uint8_t header[kMostWavHeaderSize];
   // Its sizes are known at the end; a pipe keeps the largest, as streamed WAV
   // does, or Sun audio's "unknown".
-  if (wav) writer.PutBytes(header, MakeWavHeader(header, format.codec, format.writtenRate, UINT32_MAX));
+  if (wav)
+    writer.PutBytes(header, MakeWavHeader(header, format.codec, format.writtenRate, UINT32_MAX, UINT32_MAX));
   if (au) writer.PutBytes(header, MakeAuHeader(header, format.writtenRate, UINT32_MAX));
   engine_io::FrameProgress progress(log, in.FrameCount());
   std::uint64_t bytes = 0;
+  std::uint64_t samples = 0;
   ConvResult result = WithEncoder(format, [&](auto encoder) {
-    EncodingSink sink(encoder, writer);
+    EncodingSink sink(std::move(encoder), writer);
     const std::uint32_t rate = format.writtenRate;
     const ConvResult r = chain.gain != GainStage::None
                              ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain})
                              : Pass(in, chain, rate, hq, progress, sink, Truncate{});
+    if (r == convOk) sink.Finish();
+    const std::uint8_t pad = 0;
+    if (r == convOk && wav && format.codec == Codec::Gsm && sink.Bytes() % 2 != 0) writer.PutBytes(&pad, 1);
     bytes = sink.Bytes();
+    samples = sink.Samples();
     return r;
   });
   if (!writer.Finish()) result = convWriteError;
-  if (result == convOk && (wav || au) && bytes > UINT32_MAX - kMostWavHeaderSize) result = convTooLarge;
+  const std::uint32_t headerSize = wav ? WavHeaderSize(format.codec) : kAuHeaderSize;
+  if (result == convOk && (wav || au) && (bytes > UINT32_MAX - headerSize || samples > UINT32_MAX))
+    result = convTooLarge;
   if (result == convOk && (wav || au) && engine_io::Seek(output, 0, SEEK_SET)) {
     const auto data = static_cast<std::uint32_t>(bytes);
-    const std::uint32_t size = wav ? MakeWavHeader(header, format.codec, format.writtenRate, data)
+    const std::uint32_t size = wav ? MakeWavHeader(header, format.codec, format.writtenRate, data,
+                                                   static_cast<std::uint32_t>(samples))
                                    : MakeAuHeader(header, format.writtenRate, data);
     if (std::fwrite(header, 1, size, output) != size || std::fflush(output) != 0) result = convWriteError;
   }

@@ -82,3 +82,65 @@ ConvResult CheckWavFile(std::FILE* input) {
   bool leftUnknown = declared >= 0x7FFFF000u - kMaxBlockAlign && static_cast<std::int64_t>(declared) > fileSize - dataStart;
   return leftUnknown ? convDamaged : convOk;
 }
+
+ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout) {
+  layout = {};
+  auto fault = [&layout](GsmWavFault what, std::uint32_t found, ConvResult result = convDamaged) {
+    layout.fault = what;
+    layout.found = found;
+    return result;
+  };
+  if (!engine_io::Seek(input, 0, SEEK_END)) return convReadError;
+  const std::int64_t fileSize = engine_io::Tell(input);
+  if (fileSize < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convReadError;
+  std::uint8_t riff[12];
+  if (std::fread(riff, 1, sizeof riff, input) != sizeof riff) return ShortRead(input, convNotWav);
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return convNotWav;
+
+  std::uint32_t formatSize = 0;
+  if (ConvResult r = FindChunk(input, "fmt ", formatSize); r != convOk) return r;
+  // WAVEFORMATEX and the two bytes beyond it that say a block's samples.
+  std::uint8_t record[20] = {};
+  const std::size_t wanted = formatSize < sizeof record ? formatSize : sizeof record;
+  if (std::fread(record, 1, wanted, input) != wanted) return ShortRead(input, convDamaged);
+  if (wanted < kFormatRecordSize) return convDamaged;
+  const std::uint16_t tag = LoadU16(record);
+  if (tag != 0x31) return fault(GsmWavFault::FormatTag, tag, convUnknownCodec);
+  if (LoadU16(record + 2) != 1) return fault(GsmWavFault::Channels, LoadU16(record + 2));
+  if (LoadU32(record + 4) != 8000) return fault(GsmWavFault::SampleRate, LoadU32(record + 4));
+  if (LoadU16(record + 12) != 65) return fault(GsmWavFault::BlockAlign, LoadU16(record + 12));
+  const std::uint16_t perBlock = wanted == sizeof record && LoadU16(record + 16) >= 2 ? LoadU16(record + 18) : 0;
+  if (perBlock != 320) return fault(GsmWavFault::SamplesPerBlock, perBlock);
+  if (ConvResult r = SkipBody(input, static_cast<std::int64_t>(formatSize) - static_cast<std::int64_t>(wanted),
+                              formatSize);
+      r != convOk)
+    return r;
+
+  // The chunks up to the data, the fact chunk among them.
+  for (;;) {
+    std::uint8_t header[kChunkHeaderSize];
+    if (std::fread(header, 1, sizeof header, input) != sizeof header) return ShortRead(input, convDamaged);
+    const std::uint32_t size = LoadU32(header + 4);
+    if (std::memcmp(header, "data", 4) == 0) {
+      layout.dataSize = size;
+      break;
+    }
+    std::int64_t rest = size;
+    if (std::memcmp(header, "fact", 4) == 0 && size >= 4) {
+      std::uint8_t count[4];
+      if (std::fread(count, 1, sizeof count, input) != sizeof count) return ShortRead(input, convDamaged);
+      layout.samples = LoadU32(count);
+      rest -= 4;
+    }
+    if (ConvResult r = SkipBody(input, rest, size); r != convOk) return r;
+  }
+  // A size beyond the file's end is as much as the file holds, as a pipe leaves it.
+  const std::int64_t dataStart = engine_io::Tell(input);
+  if (dataStart < 0) return convReadError;
+  const std::int64_t held = fileSize - dataStart;
+  if (held < layout.dataSize) layout.dataSize = static_cast<std::uint32_t>(held);
+  // sox counts the pad byte after an odd number of blocks in the data's size.
+  if (layout.dataSize % 65 == 1 && layout.dataSize % 2 == 0) --layout.dataSize;
+  if (layout.dataSize % 65 != 0) return fault(GsmWavFault::CutBlock, layout.dataSize % 65);
+  return convOk;
+}

@@ -32,3 +32,28 @@ ConvResult ReadWavHeader(std::FILE* input, WavFormat& format, std::uint32_t& fra
 // convDamaged here: another reader takes such a file to its end. The stream's
 // position is left anywhere.
 ConvResult CheckWavFile(std::FILE* input);
+
+// Where a file does not hold GSM 06.10 as Microsoft's GSM 6.10 WAV has it
+// (format 0x31, mono, 8000 Hz, 65-byte blocks of 320 samples), and what it
+// has instead.
+enum class GsmWavFault : std::uint8_t {
+  None,
+  FormatTag,        // found: the tag
+  Channels,         // found: the channels
+  SampleRate,       // found: the rate
+  BlockAlign,       // found: the block's bytes
+  SamplesPerBlock,  // found: the samples a block says it holds, 0 where it says none
+  CutBlock,         // found: the bytes of the last block
+};
+
+struct GsmWavLayout {
+  std::uint32_t dataSize = 0;           // whole blocks, within the file
+  std::uint32_t samples = UINT32_MAX;   // the fact chunk's count, where it comes before the data
+  GsmWavFault fault = GsmWavFault::None;
+  std::uint32_t found = 0;
+};
+
+// Reads a GSM 6.10 WAV file's header from the stream's start, and leaves
+// `input` at its first block. convNotWav, convUnknownCodec (another
+// format), convDamaged (and the fault), or convReadError.
+ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout);

@@ -1,5 +1,5 @@
 // The header and samples of the mono WAV files msgwav writes: 16-bit PCM, or
-// 8-bit G.711 with the fact chunk that non-PCM WAV needs.
+// 8-bit G.711 or GSM 06.10 with the fact chunk that non-PCM WAV needs.
 #pragma once
 
 #include <bit>
@@ -10,16 +10,24 @@
 #include "stream_io.h"
 
 inline constexpr std::uint32_t kWavHeaderSize = 44;  // of 16-bit PCM
-inline constexpr std::uint32_t kMostWavHeaderSize = 58;
+inline constexpr std::uint32_t kMostWavHeaderSize = 60;
 
-// The header of `dataBytes` bytes of `codec` (Pcm16, ALaw or ULaw) at `rate`
-// Hz, written at `out`; its size.
+// The size of the header MakeWavHeader writes for `codec`.
+constexpr std::uint32_t WavHeaderSize(Codec codec) {
+  return codec == Codec::Pcm16 ? kWavHeaderSize : codec == Codec::Gsm ? kMostWavHeaderSize : 58;
+}
+
+// The header of `dataBytes` bytes of `codec` (Pcm16, ALaw, ULaw or Gsm) at
+// `rate` Hz, holding `samples` samples, written at `out`; its size. GSM is
+// Microsoft's GSM 6.10: 65-byte blocks of 320 samples, said in the two
+// bytes beyond WAVEFORMATEX.
 inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t rate,
-                                   std::uint32_t dataBytes) {
+                                   std::uint32_t dataBytes, std::uint32_t samples) {
   const bool pcm = codec == Codec::Pcm16;
-  const std::uint16_t bytesPerSample = pcm ? 2 : 1;
-  const std::uint32_t fmtSize = pcm ? 16 : 18;  // WAVEFORMATEX, with no extra bytes, beyond PCM
-  const std::uint32_t size = pcm ? kWavHeaderSize : kMostWavHeaderSize;
+  const bool gsm = codec == Codec::Gsm;
+  const std::uint16_t blockAlign = pcm ? 2 : gsm ? 65 : 1;
+  const std::uint32_t fmtSize = pcm ? 16 : gsm ? 20 : 18;  // WAVEFORMATEX beyond PCM, and its extra bytes
+  const std::uint32_t size = WavHeaderSize(codec);
   std::uint32_t at = 0;
   auto id = [&](const char* name) {
     std::memcpy(out + at, name, 4);
@@ -33,22 +41,28 @@ inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t
     engine_io::StoreU16(out + at, v);
     at += 2;
   };
+  // GSM's odd data is followed by RIFF's pad byte, as ffmpeg writes it.
+  const std::uint32_t pad = gsm ? dataBytes & 1 : 0;
   id("RIFF");
-  u32(dataBytes > UINT32_MAX - (size - 8) ? UINT32_MAX : dataBytes + size - 8);
+  u32(dataBytes > UINT32_MAX - (size - 8) - pad ? UINT32_MAX : dataBytes + size - 8 + pad);
   id("WAVE");
   id("fmt ");
   u32(fmtSize);
-  u16(pcm ? 1 : codec == Codec::ALaw ? 6 : 7);
+  u16(pcm ? 1 : gsm ? 0x31 : codec == Codec::ALaw ? 6 : 7);
   u16(1);  // mono
   u32(rate);
-  u32(rate * bytesPerSample);
-  u16(bytesPerSample);
-  u16(static_cast<std::uint16_t>(8 * bytesPerSample));
+  u32(gsm ? rate * 65 / 320 : rate * blockAlign);
+  u16(blockAlign);
+  u16(gsm ? 0 : static_cast<std::uint16_t>(8 * blockAlign));
+  if (gsm) {
+    u16(2);
+    u16(320);
+  }
   if (!pcm) {
-    u16(0);
+    if (!gsm) u16(0);
     id("fact");
     u32(4);
-    u32(dataBytes);  // one sample a byte
+    u32(samples);
   }
   id("data");
   u32(dataBytes);
@@ -68,7 +82,7 @@ inline std::uint32_t MakeAuHeader(std::uint8_t* out, std::uint32_t rate, std::ui
 // The header of `samples` 16-bit samples at `rate` Hz.
 inline void PutWavHeader(engine_io::BlockWriter& writer, std::uint32_t samples, std::uint32_t rate) {
   std::uint8_t header[kWavHeaderSize];
-  writer.PutBytes(header, MakeWavHeader(header, Codec::Pcm16, rate, 2 * samples));
+  writer.PutBytes(header, MakeWavHeader(header, Codec::Pcm16, rate, 2 * samples, samples));
 }
 
 // WAV samples are little-endian whatever the machine.

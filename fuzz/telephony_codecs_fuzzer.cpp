@@ -10,6 +10,7 @@
 #include "alaw.h"
 #include "fuzz_check.h"
 #include "g722.h"
+#include "gsm_codec.h"
 #include "ulaw.h"
 #include "vox.h"
 
@@ -46,6 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   G722Decode(data + split, size - split, parts.data() + 2 * split, g722Parts);
   FUZZ_CHECK(whole == parts);
 
+  // GSM 06.10, raw and in WAV: whole units, split between two of them; a
+  // raw frame without GSM's first nibble stops both at the same frame.
+  for (const bool wav49 : {false, true}) {
+    GsmDecoder gsmWhole(wav49), gsmParts(wav49);
+    const std::size_t units = size / gsmWhole.UnitBytes();
+    const std::size_t cut = units ? split % (units + 1) : 0;
+    std::vector<std::int16_t> gsmAll(units * gsmWhole.UnitSamples()), gsmSplit(gsmAll.size());
+    const bool wholeDecoded = gsmWhole.Decode(data, units, gsmAll.data());
+    bool partsDecoded = gsmParts.Decode(data, cut, gsmSplit.data());
+    if (partsDecoded)
+      partsDecoded = gsmParts.Decode(data + cut * gsmWhole.UnitBytes(), units - cut,
+                                     gsmSplit.data() + cut * gsmWhole.UnitSamples());
+    FUZZ_CHECK(wholeDecoded == partsDecoded);
+    FUZZ_CHECK(!wav49 || wholeDecoded);
+    if (wholeDecoded) FUZZ_CHECK(gsmAll == gsmSplit);
+  }
+
   // The encoders over the bytes as 16-bit samples, whole and split, with an
   // odd count held back as the codec promises.
   const std::size_t count = size / 2;
@@ -81,5 +99,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(first + G722Encode(samples.data() + at, count - at, bytesParts.data() + first, g722Split) ==
              written);
   FUZZ_CHECK(std::memcmp(bytesWhole.data(), bytesParts.data(), written) == 0);
+
+  // GSM: whole units as they fill, the last padded with silence; every frame
+  // written is one libgsm reads back.
+  for (const bool wav49 : {false, true}) {
+    GsmStreamEncoder gsmEncoder(wav49), gsmSplit(wav49);
+    const std::size_t unitBytes = wav49 ? kGsmWavBlockBytes : kGsmFrameBytes;
+    const std::size_t unitSamples = wav49 ? kGsmWavBlockSamples : kGsmFrameSamples;
+    std::vector<std::uint8_t> gsmAll(count + 2 * kGsmWavBlockBytes), gsmParts(gsmAll.size());
+    std::size_t made = gsmEncoder(samples.data(), static_cast<int>(count), gsmAll.data());
+    made += gsmEncoder.Flush(gsmAll.data() + made);
+    FUZZ_CHECK(made == (count + unitSamples - 1) / unitSamples * unitBytes);
+    std::size_t part = gsmSplit(samples.data(), static_cast<int>(at), gsmParts.data());
+    part += gsmSplit(samples.data() + at, static_cast<int>(count - at), gsmParts.data() + part);
+    part += gsmSplit.Flush(gsmParts.data() + part);
+    FUZZ_CHECK(part == made && std::memcmp(gsmAll.data(), gsmParts.data(), made) == 0);
+    GsmDecoder gsmBack(wav49);
+    std::vector<std::int16_t> back(made / unitBytes * unitSamples);
+    FUZZ_CHECK(gsmBack.Decode(gsmAll.data(), made / unitBytes, back.data()));
+  }
   return 0;
 }

@@ -1,4 +1,5 @@
-// ReadWavHeader alone, then the first frames it promises.
+// ReadWavHeader alone, then the first frames it promises; and the GSM WAV
+// header's reading of the same bytes.
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool riffWave =
       size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0;
   FUZZ_CHECK((r == convNotWav) == !riffWave);
+
+  // A GSM WAV header: whole blocks within the file, or why it is none.
+  MemoryInput gsm(data, size);
+  GsmWavLayout layout;
+  const ConvResult g = ReadGsmWavHeader(gsm.get(), layout);
+  FUZZ_CHECK(g == convOk || g == convNotWav || g == convUnknownCodec || g == convDamaged);
+  FUZZ_CHECK((g == convNotWav) == !riffWave);
+  FUZZ_CHECK((g == convUnknownCodec) == (layout.fault == GsmWavFault::FormatTag));
+  FUZZ_CHECK(g != convOk || layout.fault == GsmWavFault::None);
+  if (g == convOk) {
+    const long start = std::ftell(gsm.get());
+    FUZZ_CHECK(start >= 8 && layout.dataSize % 65 == 0 && start + layout.dataSize <= static_cast<long>(size));
+    FUZZ_CHECK(std::memcmp(data + start - 8, "data", 4) == 0);
+  }
   if (r != convOk) return 0;
 
   FUZZ_CHECK(format.formatTag == 1);

@@ -35,6 +35,11 @@ enum class MediaReason : std::uint8_t {
   HqFailed,
   // The module itself could not be loaded: name: its path; detail.
   ModuleMissing,
+  // A GSM 6.10 WAV file that the engine's reader refuses: numbers: the fault
+  // (channels, rate, block align, samples a block, cut block), what the file has.
+  GsmWavLayout,
+  // A raw GSM file's frame without GSM's first nibble: at.
+  GsmBadFrame,
 };
 
 // Whether the decoder found no recording in the file at all.

@@ -178,4 +178,35 @@ TEST(OtherFormats, HqAndNormalizeChangeTheSoundTheyPromise) {
   EXPECT_NEAR(peak, 29205, 1100);
 }
 
+// A GSM WAV file as ffprobe, sox and ffmpeg read it: Microsoft's GSM 6.10
+// in 65-byte blocks, the same samples as msgwav's own reading. They play
+// the padded last block whole, where msgwav keeps the fact chunk's count;
+// so does FFmpeg's decoder where msgwav takes the file as a recording.
+TEST(OtherFormats, GsmWavFilesReadInFfmpegAndSoxAsInMsgwav) {
+  ScratchDir dir;
+  dir.Write("g.wav", Greeting(1));
+  ASSERT_EQ(RunMsgwav({"-q", "--to", "wav-gsm", "-d", "out", "g.wav"}, dir.path()).status, 0);
+  ASSERT_EQ(Shell(dir, "ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,duration_ts "
+                       "-of default=nw=1 out/g.wav > probe && ffprobe -v error -show_entries packet=size "
+                       "-of csv=p=0 out/g.wav | sort | uniq -c > packets"),
+            0);
+  EXPECT_EQ(dir.Read("probe"), "codec_name=gsm_ms\nsample_rate=8000\nchannels=1\nduration_ts=4000\n");
+  EXPECT_EQ(dir.Read("packets"), "     13 65\n");  // 4000 samples in blocks of 320
+
+  ASSERT_EQ(RunMsgwav({"-q", "out/g.wav", "back.wav"}, dir.path()).status, 0);
+  const std::string ours = dir.Read("back.wav").substr(44);
+  ASSERT_EQ(ours.size(), 2u * 4000);
+  ASSERT_EQ(Shell(dir, "sox out/g.wav -t raw -e signed -b 16 sox.raw && "
+                       "ffmpeg -loglevel error -i out/g.wav -f s16le ffmpeg.raw"),
+            0);
+  // Towards a message file it is a recording, which msgwav's FFmpeg decodes.
+  ASSERT_EQ(RunMsgwav({"-q", "out/g.wav", "decoded.sln"}, dir.path()).status, 0);
+  for (const char* reader : {"sox.raw", "ffmpeg.raw", "decoded.sln"}) {
+    SCOPED_TRACE(reader);
+    const std::string theirs = dir.Read(reader);
+    EXPECT_EQ(theirs.size(), 2u * 13 * 320);
+    EXPECT_TRUE(theirs.substr(0, ours.size()) == ours);
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "alaw.h"
 #include "formats.h"
 #include "g722.h"
+#include "gsm_codec.h"
 #include "presets.h"
 #include "run_msgwav.h"
 #include "scratch_dir.h"
@@ -18,6 +19,7 @@
 #include "ulaw.h"
 #include "vox.h"
 #include "wav_files.h"
+#include "wav_writer.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ struct Telephone {
   // The file the reference encoder makes of `samples`, and what its decoder makes of a file.
   std::string (*encode)(const std::vector<std::int16_t>& samples);
   std::vector<std::int16_t> (*decode)(const std::string& file);
+  const char* kind = nullptr;  // --to's name, where the extension names another format
 };
 
 const std::uint8_t* Bytes(const std::string& file) {
@@ -125,11 +128,54 @@ std::vector<std::int16_t> VoxBack(const std::string& file) {
   return samples;
 }
 
+// GSM 06.10 as the kernel's tests hold it against toast and sox: the last
+// frame padded with silence; in WAV, behind its header, and RIFF's pad byte
+// after odd data.
+std::string GsmCodes(const std::vector<std::int16_t>& samples, bool wav49) {
+  GsmStreamEncoder encoder(wav49);
+  std::string codes(samples.size() + 2 * kGsmWavBlockBytes, '\0');
+  auto* out = reinterpret_cast<std::uint8_t*>(codes.data());
+  std::size_t made = encoder(samples.data(), static_cast<int>(samples.size()), out);
+  made += encoder.Flush(out + made);
+  codes.resize(made);
+  return codes;
+}
+
+std::string Gsm(const std::vector<std::int16_t>& samples) { return GsmCodes(samples, false); }
+
+std::string GsmWav(const std::vector<std::int16_t>& samples) {
+  const std::string blocks = GsmCodes(samples, true);
+  std::uint8_t header[kMostWavHeaderSize];
+  const std::uint32_t size = MakeWavHeader(header, Codec::Gsm, 8000, static_cast<std::uint32_t>(blocks.size()),
+                                           static_cast<std::uint32_t>(samples.size()));
+  return std::string(reinterpret_cast<const char*>(header), size) + blocks + std::string(blocks.size() % 2, '\0');
+}
+
+std::vector<std::int16_t> GsmBack(const std::string& file) {
+  GsmDecoder decoder(false);
+  std::vector<std::int16_t> samples(file.size() / kGsmFrameBytes * kGsmFrameSamples);
+  decoder.Decode(Bytes(file), file.size() / kGsmFrameBytes, samples.data());
+  return samples;
+}
+
+// Its blocks, as many samples as its fact chunk says.
+std::vector<std::int16_t> GsmWavBack(const std::string& file) {
+  GsmDecoder decoder(true);
+  const std::size_t blocks = (file.size() - kMostWavHeaderSize) / kGsmWavBlockBytes;
+  std::vector<std::int16_t> samples(blocks * kGsmWavBlockSamples);
+  decoder.Decode(Bytes(file) + kMostWavHeaderSize, blocks, samples.data());
+  const std::uint32_t stated = Bytes(file)[48] | Bytes(file)[49] << 8 | Bytes(file)[50] << 16;
+  samples.resize(stated);
+  return samples;
+}
+
 const Telephone kTelephones[] = {
     {"alaw", 8000, G711<ALawCode>, ALawBack},
     {"ulaw", 8000, G711<ULawCode>, ULawBack},
     {"g722", 16000, Encoded<G722StreamEncoder>, G722Back},
     {"vox", 8000, Encoded<VoxStreamEncoder>, VoxBack},
+    {"gsm", 8000, Gsm, GsmBack},
+    {"wav", 8000, GsmWav, GsmWavBack, "wav-gsm"},
     {"sln", 8000, Pcm16, Pcm16Back},
     {"sln12", 12000, Pcm16, Pcm16Back},
     {"sln16", 16000, Pcm16, Pcm16Back},
@@ -150,8 +196,9 @@ TEST_P(TelephoneFormat, ARecordingAtItsRateEncodesExactlyAndReadsBack) {
   const std::vector<std::int16_t> samples = Speech(format.rate / 4 + 3);
   ScratchDir dir;
   dir.Write("in.wav", WavFile(1, format.rate, samples));
-  const std::string file = std::string("in.") + format.extension;
-  RunResult made = RunMsgwav({"-q", "in.wav", file}, dir.path());
+  const std::string file = std::string(format.kind ? "out/in." : "in.") + format.extension;
+  RunResult made = format.kind ? RunMsgwav({"-q", "--to", format.kind, "-d", "out", "in.wav"}, dir.path())
+                               : RunMsgwav({"-q", "in.wav", file}, dir.path());
   ASSERT_EQ(made.status, 0) << made.err;
   const std::string expected = format.encode(samples);
   EXPECT_EQ(dir.Read(file), expected);
@@ -164,7 +211,48 @@ TEST_P(TelephoneFormat, ARecordingAtItsRateEncodesExactlyAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TelephoneFormat, testing::ValuesIn(kTelephones),
-                         [](const testing::TestParamInfo<Telephone>& info) { return info.param.extension; });
+                         [](const testing::TestParamInfo<Telephone>& info) {
+                           std::string name = info.param.kind ? info.param.kind : info.param.extension;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// A GSM file that is not what it says gets the reason, and no output.
+TEST(TelephoneFormats, AMalformedGsmFileSaysWhatIsWrong) {
+  const std::string good = GsmWav(Speech(1000));
+  auto with = [&good](std::size_t at, std::uint16_t value) {
+    std::string file = good;
+    file[at] = static_cast<char>(value & 0xFF);
+    file[at + 1] = static_cast<char>(value >> 8);
+    return file;
+  };
+  std::string badFrame = Gsm(Speech(1000));
+  badFrame[3 * kGsmFrameBytes] = 0x2A;
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"in.wav", with(32, 64), "this GSM 6.10 WAV file's blocks are 64 bytes, where GSM 6.10 in WAV packs two frames in 65"},
+      {"in.wav", with(38, 160),
+       "this GSM 6.10 WAV file's header says a block holds 160 samples, where a GSM 6.10 block holds 320"},
+      {"in.wav", with(22, 2), "this GSM 6.10 WAV file has 2 channels, where such files have one"},
+      {"in.wav", with(24, 16000), "this GSM 6.10 WAV file's rate is 16000 Hz, where GSM 06.10's is 8000 Hz"},
+      {"in.wav", good.substr(0, kMostWavHeaderSize + 2 * kGsmWavBlockBytes + 30),
+       "its last GSM 6.10 block is cut short: 30 of its 65 bytes"},
+      {"in.gsm", badFrame, "the frame at 0.1 s is no GSM 06.10 frame: it does not begin with 0xD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ScratchDir dir;
+    dir.Write(c.name, c.file);
+    RunResult run = RunMsgwav({"-q", c.name, "back.wav"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "msgwav: " + std::string(c.name) + ": " + c.reason + "\n");
+    EXPECT_FALSE(dir.Exists("back.wav"));
+  }
+}
 
 // A chunk of a RIFF file: its body, empty where there is none.
 std::string Chunk(const std::string& riff, const std::string& id) {

@@ -62,6 +62,8 @@ const Reading kReadings[] = {
     {Codec::ALaw,  Container::Wav,        "pcm_alaw",      8,  1, "",                                     true,  SF_FORMAT_WAV | SF_FORMAT_ALAW,                      6, 0,          0},
     {Codec::G722,  Container::Headerless, "adpcm_g722",    4,  2, "-f g722",                              true,  0,                                                   0, 0,          0},
     {Codec::Vox,   Container::Headerless, "adpcm_ima_oki", 4,  2, "-f u8 -c:a adpcm_ima_oki -ar @ -ac 1", false, SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM,                 0, kVoxWander, kVoxWander},
+    {Codec::Gsm,   Container::Headerless, "gsm",           0,  160, "-f gsm",                             true,  SF_FORMAT_RAW | SF_FORMAT_GSM610,                    0, 0,          0},
+    {Codec::Gsm,   Container::Wav,        "gsm_ms",        0,  320, "",                                   true,  SF_FORMAT_WAV | SF_FORMAT_GSM610,                    49, 0,         0},
 };
 // clang-format on
 
