@@ -51,6 +51,11 @@ struct Reading {
 // by a few 12-bit steps (on this signal up to 128 and 143 in 16 bits).
 constexpr int kVoxWander = 16 * 16;
 
+// FFmpeg's own GSM decoder lets a loud frame's samples wrap around where
+// libgsm (msgwav's, libsndfile's and sox's) saturates: on the test's
+// full-scale part, 321 of 4160 samples, by up to the whole range.
+constexpr int kGsmWraps = 65535;
+
 // clang-format off
 const Reading kReadings[] = {
     {Codec::Pcm16, Container::Headerless, "pcm_s16le",     16, 1, "-f s16le -ar @ -ac 1",                 true,  SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 0, 0,          0},
@@ -62,7 +67,7 @@ const Reading kReadings[] = {
     {Codec::ALaw,  Container::Wav,        "pcm_alaw",      8,  1, "",                                     true,  SF_FORMAT_WAV | SF_FORMAT_ALAW,                      6, 0,          0},
     {Codec::G722,  Container::Headerless, "adpcm_g722",    4,  2, "-f g722",                              true,  0,                                                   0, 0,          0},
     {Codec::Vox,   Container::Headerless, "adpcm_ima_oki", 4,  2, "-f u8 -c:a adpcm_ima_oki -ar @ -ac 1", false, SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM,                 0, kVoxWander, kVoxWander},
-    {Codec::Gsm,   Container::Headerless, "gsm",           0,  160, "-f gsm",                             true,  SF_FORMAT_RAW | SF_FORMAT_GSM610,                    0, 0,          0},
+    {Codec::Gsm,   Container::Headerless, "gsm",           0,  160, "-f gsm",                             true,  SF_FORMAT_RAW | SF_FORMAT_GSM610,                    0, kGsmWraps,  0},
     {Codec::Gsm,   Container::Wav,        "gsm_ms",        0,  320, "",                                   true,  SF_FORMAT_WAV | SF_FORMAT_GSM610,                    49, 0,         0},
 };
 // clang-format on
