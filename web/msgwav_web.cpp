@@ -172,7 +172,7 @@ class Streams {
     if (end < 0 && result == convOk) result = convWriteError;
     if (result == convOk) {
       gOutput = bytes_;
-      gOutputSize = static_cast<size_t>(end) > count_ ? static_cast<size_t>(end) : count_;
+      gOutputSize = static_cast<size_t>(end);
       bytes_ = nullptr;
     }
     return result;
@@ -211,16 +211,13 @@ struct SoxrHq {
 
 // The conversion the page planned (msgwav_plan), with the user's choices
 // (a `level` in dBov as --level takes it, NaN for none); none where the
-// numbers are no conversion of the table or no choice msgwav takes.
+// numbers are no conversion of the table.
 std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize, double level = NAN) {
   constexpr int kCount = static_cast<int>(std::size(kFormats));
   if (from < 0 || from >= kCount || to < 0 || to >= kCount) return std::nullopt;
   Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
                         Settings{.hq = hq != 0, .normalize = normalize != 0}};
-  if (!std::isnan(level)) {
-    if (!(level >= -70 && level <= 0) || normalize != 0) return std::nullopt;
-    conversion.settings.level = level;
-  }
+  if (!std::isnan(level)) conversion.settings.level = level;
   if (!conversion.Valid()) return std::nullopt;
   return conversion;
 }

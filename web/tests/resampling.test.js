@@ -1,10 +1,10 @@
 'use strict';
 
-// libsoxr's filters and the gains of --level and --normalize are computed
-// with libm's functions: the page's must be the very ones native msgwav
-// calls, or the bytes differ now and then. Every recording at every rate,
-// towards the devices and every telephone format, through the engine's own
-// entry in Chromium, against the native msgwav's bytes.
+// libsoxr designs its filters, and the engine finds --level's gain, with
+// libm's functions: the page's must be the very ones native msgwav calls,
+// or the bytes differ now and then. Recordings at several rates, towards
+// the devices and the telephone formats, through the engine's own entry in
+// Chromium, against the native msgwav's bytes.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -32,7 +32,8 @@ const recordings = {
   'r96000.wav': t.makeWav({ rate: 96000, bits: 16, channels: 1, frames: 30001, seed: 45, gain: 0.05 }),
 };
 
-// What --to calls each format, as its extension names it in the engine's table.
+// What --to calls each format: the telephone formats whose extension is
+// their own in the engine's table (the WAV kinds share theirs).
 const devices = ['tr', 'mb'];
 const telephone = ['alaw', 'ulaw', 'sln', 'sln12', 'sln16', 'sln24', 'sln32', 'sln44', 'sln48', 'sln96', 'sln192',
   'g722', 'vox', 'wav16', 'au'];
@@ -90,7 +91,7 @@ async function convertInEngine(page, jobs) {
     [name, text.startsWith('result') ? text : Buffer.from(text, 'base64')])));
 }
 
-test('--hq, --level and --normalize give native\'s bytes towards the devices and every telephone format', async () => {
+test('--hq, --level and --normalize give native\'s bytes towards the devices and each telephone format', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
   const inputs = t.writeFiles(recordings);
   const jobs = [
