@@ -118,23 +118,32 @@ test('--hq, --level and --normalize give native\'s bytes towards the devices and
   await context.close();
 });
 
-// libsoxr as the page links it, at every pair of rates that the native
-// build holds to recorded digests on every processor: the same digests.
-test('--hq\'s converter makes native\'s recorded values at every pair of rates', async () => {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.addScriptTag({ path: path.join(t.site, '..', 'tests', 'soxr_digests.js') });
-  const table = await page.evaluate(async () => {
-    const m = await SoxrDigests();
-    return m.UTF8ToString(m._msgwav_soxr_digests());
+// The page's libsoxr and libm, built as the page builds them, at the
+// arguments whose digests the native builds hold on every processor and
+// under Wine: --hq's converter at every pair of rates, and the engine's exp,
+// log10 and pow. The same digests.
+const tables = [
+  ['msgwav_soxr_digests', path.join('tests', 'media', 'soxr_digests.inc')],
+  ['msgwav_glibc_math_digests', path.join('tests', 'engine', 'glibc_math_digests.inc')],
+];
+
+for (const [entry, recordedFile] of tables) {
+  test(`${entry} gives the digests native msgwav records`, async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    await page.addScriptTag({ path: path.join(t.site, '..', 'tests', 'digests.js') });
+    const table = await page.evaluate(async (name) => {
+      const m = await MsgwavDigests();
+      return m.UTF8ToString(m[`_${name}`]());
+    }, entry);
+    const lines = (text) => text.split('\n').filter(Boolean);
+    const recorded = new Set(lines(fs.readFileSync(path.join(t.root, recordedFile), 'utf8')));
+    const made = lines(table);
+    assert.equal(made.length, recorded.size);
+    assert.deepEqual(made.filter((line) => !recorded.has(line)), []);
+    assert.deepEqual(problems, []);
+    await context.close();
   });
-  const lines = (text) => text.split('\n').filter(Boolean);
-  const recorded = new Set(lines(fs.readFileSync(path.join(t.root, 'tests', 'media', 'soxr_digests.inc'), 'utf8')));
-  const made = lines(table);
-  assert.equal(made.length, recorded.size);
-  assert.deepEqual(made.filter((line) => !recorded.has(line)), []);
-  assert.deepEqual(problems, []);
-  await context.close();
-});
+}
