@@ -59,8 +59,8 @@ function difference(expected, got) {
   return `${bytes} of ${expected.length} bytes differ`;
 }
 
-// Each recording converted in the page by a fresh engine, as the worker
-// converts a file: {name: {extension: [bytes or null]}} per job.
+// Each recording converted in the page by an engine of its own, as the
+// worker converts a file: for each job, {name: its bytes, or 'result N'}.
 async function convertInEngine(page, jobs) {
   const files = Object.fromEntries(Object.entries(recordings).map(([name, bytes]) => [name, bytes.toString('base64')]));
   const got = await page.evaluate(async ({ files, jobs }) => {
@@ -102,7 +102,7 @@ test('--hq, --level and --normalize give native\'s bytes towards the devices and
   const failures = [];
   for (const [i, { to, flags }] of jobs.entries()) {
     const expected = await t.convertNatively(inputs, 'any', to, { flags });
-    assert.deepEqual(expected.messages.filter((line) => !/lowered|понижен/i.test(line)), [], `${to} ${flags}`);
+    assert.deepEqual(expected.messages, [], `${to} ${flags.join(' ')}`);
     for (const name of Object.keys(recordings)) {
       const output = Object.keys(expected.outputs).find((file) => file.startsWith(name.replace(/\.wav$/, '.')));
       const bytes = expected.outputs[output];
