@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "glibc_math.h"
+
 namespace {
 
 constexpr double kMargin = 15.9;    // dB between a threshold and the level it finds
@@ -10,7 +12,7 @@ constexpr double kTolerance = 0.5;  // dB, as P.56's own tool interpolates
 // The threshold of index j: 2^(j - 15) of full scale.
 double Threshold(int j) { return std::ldexp(1.0, j - 15); }
 
-double Db(double power) { return 10 * std::log10(power + 1e-20); }
+double Db(double power) { return 10 * glibc_math::Log10(power + 1e-20); }
 
 // Halves the interval between two (level, threshold) pairs, in dB, until the
 // level lies `kMargin` above its threshold within the tolerance.
@@ -41,7 +43,7 @@ double Interpolate(double upLevel, double lowLevel, double upThreshold, double l
 }  // namespace
 
 SpeechLevelMeter::SpeechLevelMeter(std::uint32_t rate)
-    : smoothing_(std::exp(-1.0 / (rate * 0.03))),
+    : smoothing_(glibc_math::Exp(-1.0 / (rate * 0.03))),
       hangover_(static_cast<std::int64_t>(std::floor(0.2 * rate + 0.5))) {
   quiet_.fill(hangover_);  // nothing is active before the envelope first rises
   for (int j = 0; j < kThresholds; ++j) thresholds_[j] = Threshold(j);
@@ -70,8 +72,8 @@ void SpeechLevelMeter::operator()(const double* values, int count, std::int16_t*
 double SpeechLevelMeter::ActiveLevel() const {
   if (active_[0] == 0) return kSilence;
   auto level = [this](int j) { return Db(energy_ / static_cast<double>(active_[j])); };
-  auto threshold = [](int j) { return 20 * std::log10(Threshold(j) + 1e-20); };
-  if (level(0) - 20 * std::log10(Threshold(0)) < kMargin) return kSilence;
+  auto threshold = [](int j) { return 20 * glibc_math::Log10(Threshold(j) + 1e-20); };
+  if (level(0) - 20 * glibc_math::Log10(Threshold(0)) < kMargin) return kSilence;
   for (int j = 1; j < kThresholds; ++j) {
     if (active_[j] == 0) continue;
     if (level(j) - threshold(j) <= kMargin)

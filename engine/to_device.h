@@ -19,6 +19,7 @@
 #include "chain.h"
 #include "devices.h"
 #include "encoding_sink.h"
+#include "glibc_math.h"
 #include "progress.h"
 #include "resample.h"
 #include "speech_level.h"
@@ -94,7 +95,7 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
     PeakMeter meter;
     if (ConvResult r = Pass(in, chain, format.writtenRate, hq, unseen, nowhere, meter); r != convOk) return r;
     gain = meter.peak > 0 ? kNormalPeak / meter.peak : 1.0;
-    log.Print("Gain: %+.1f dB\r\n", 20 * std::log10(gain));
+    log.Print("Gain: %+.1f dB\r\n", 20 * glibc_math::Log10(gain));
     if (ConvResult r = in.Open(); r != convOk) return r;
   }
   if (chain.gain == GainStage::Level) {
@@ -108,14 +109,14 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
     const double measured = meter.ActiveLevel();
     LevelOutcome reached{measured};
     if (measured != SpeechLevelMeter::kSilence) {
-      gain = std::pow(10.0, (chain.level - measured) / 20);
+      gain = glibc_math::Pow(10.0, (chain.level - measured) / 20);
       reached.level = chain.level;
       if (meter.Peak() * gain > 32767.0) {
         gain = 32767.0 / meter.Peak();
-        reached = {measured + 20 * std::log10(gain), true};
+        reached = {measured + 20 * glibc_math::Log10(gain), true};
       }
     }
-    log.Print("Gain: %+.1f dB\r\n", 20 * std::log10(gain));
+    log.Print("Gain: %+.1f dB\r\n", 20 * glibc_math::Log10(gain));
     if (levelOutcome) *levelOutcome = reached;
     if (ConvResult r = in.Open(); r != convOk) return r;
   }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -162,11 +163,16 @@ class Streams {
 
   int Keep(int result) {
     std::fflush(log_);
+    // musl leaves a memory stream's size where the last write ended, and a
+    // WAV or Sun audio header is written last, over the first bytes: the
+    // output ends at its furthest byte.
+    const long end = std::fseek(out_, 0, SEEK_END) == 0 ? std::ftell(out_) : -1;
     if (std::fclose(out_) != 0 && result == convOk) result = convWriteError;
     out_ = nullptr;
+    if (end < 0 && result == convOk) result = convWriteError;
     if (result == convOk) {
       gOutput = bytes_;
-      gOutputSize = count_;
+      gOutputSize = static_cast<size_t>(end);
       bytes_ = nullptr;
     }
     return result;
@@ -203,13 +209,15 @@ struct SoxrHq {
   }
 };
 
-// The conversion the page planned (msgwav_plan), with the user's choices;
-// none where the numbers are no conversion of the table.
-std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize) {
+// The conversion the page planned (msgwav_plan), with the user's choices
+// (a `level` in dBov as --level takes it, NaN for none); none where the
+// numbers are no conversion of the table.
+std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize, double level = NAN) {
   constexpr int kCount = static_cast<int>(std::size(kFormats));
   if (from < 0 || from >= kCount || to < 0 || to >= kCount) return std::nullopt;
-  const Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
-                              Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
+                        Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  if (!std::isnan(level)) conversion.settings.level = level;
   if (!conversion.Valid()) return std::nullopt;
   return conversion;
 }
@@ -331,17 +339,18 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 // Converts the page's file of `size` bytes through the runner, as msgwav
 // converts it: from the format `from` to the format `to` (as msgwav_plan
 // gives them), through libsoxr where `hq` asks, at -1 dBFS where `normalize`
-// asks, both only towards a message file. Returns the ConvResult, -1 for no
+// asks, at the active speech level `level` (NaN for none) as --level,
+// all only towards a message file. Returns the ConvResult, -1 for no
 // conversion of the table; msgwav_failure_text then gives the decoder's
 // reason, if any. The output stays readable through msgwav_output and
 // msgwav_output_size until the next conversion or msgwav_release; on failure
 // it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize) {
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level) {
   ReleaseOutput();
   gFailure = {};
-  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize);
+  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize, level);
   if (!conversion) return -1;
-  Streams streams(size, normalize != 0 && !conversion->ToWav());
+  Streams streams(size, (normalize != 0 || conversion->settings.level) && !conversion->ToWav());
   if (!streams.Open()) return convWriteError;
   gFailure = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
   // Whatever a reader made of a failed read, the file was not there to read.

@@ -136,8 +136,8 @@ function msgwavEngineWorker() {
     return { mode, files };
   }
 
-  // {file: a Blob, from, to, hq, normalize, russian, namedWav}: a file,
-  // converted as the runner chooses; `reason` is msgwav's sentence for a
+  // {file: a Blob, from, to, hq, normalize, level, russian, namedWav}: a
+  // file, converted as the runner chooses (`level` in dBov, or none); `reason` is msgwav's sentence for a
   // decoder's failure, after the file's name, or ''.
   async function convertFile(m, job) {
     // A file gone since it was chosen has no size, and slices of it read as
@@ -152,7 +152,8 @@ function msgwavEngineWorker() {
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     stream.at = -1;
     try {
-      const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0);
+      const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0,
+        job.level ?? NaN);
       const reason = m.UTF8ToString(m._msgwav_failure_text(job.russian ? 1 : 0, job.namedWav ? 1 : 0));
       return { ...output(m, result), reason };
     } finally {

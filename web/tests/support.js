@@ -317,6 +317,6 @@ function pageUrls(server) {
 }
 
 module.exports = {
-  site, native, screenshots, makeWav, makeDeviceFile, writeFiles, convertNatively, encodeWith, deviceSamples,
+  root, site, native, screenshots, makeWav, makeDeviceFile, writeFiles, convertNatively, encodeWith, deviceSamples,
   closeness, serve, launch, openPage, convertInPage, pressConvert, pageUrls, tempDir, waitFor, rendererPeakMemory,
 };
