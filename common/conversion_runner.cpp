@@ -51,8 +51,11 @@ MediaFailure RunConversion(const Conversion& conversion, std::FILE* input, std::
                            std::FILE* log) {
   if (!conversion.Valid()) return {.code = convUnknownCodec};
   const ChosenChain chosen = ChooseChain(conversion, input);
-  if (!chosen.chain.NeedsMedia())
-    return {.code = RunEngineChain(conversion, chosen.chain, input, output, log)};
+  if (!chosen.chain.NeedsMedia()) {
+    ClipCount clipping;
+    const ConvResult code = RunEngineChain(conversion, chosen.chain, input, output, log, &clipping);
+    return {.code = code, .clipped = clipping.clipped, .samples = clipping.samples};
+  }
   MediaFailure result = RunInMediaModule(conversion, chosen.chain, input, output, log);
   // A file that nothing reads, or that only a missing module might have
   // read, is what the WAV reader found it to be.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "clipping.h"
 #include "conversion.h"
 #include "input_clock.h"
 #include "progress.h"
@@ -50,18 +51,30 @@ inline std::int16_t ToSample(double value) {
 
 // The last step before encoding, where the rate converter's values become
 // 16-bit samples. The standard conversion saturates and truncates them as
-// they are.
+// they are; those that clipped are counted where `clipping` is given.
 struct Truncate {
+  ClipCount* clipping = nullptr;
   void operator()(const double* values, int count, std::int16_t* samples) const {
     for (int i = 0; i < count; ++i) samples[i] = ToSample(values[i]);
+    if (!clipping) return;
+    clipping->clipped += ClippedIn(values, samples, count);
+    clipping->samples += count;
   }
 };
 
 // A gain first, as normalising asks.
 struct Amplify {
   double gain;
+  ClipCount* clipping = nullptr;
   void operator()(const double* values, int count, std::int16_t* samples) const {
     for (int i = 0; i < count; ++i) samples[i] = ToSample(gain * values[i]);
+    if (!clipping) return;
+    clipping->samples += count;
+    // Rare enough not to be worth a buffer of the amplified values.
+    bool rail = false;
+    for (int i = 0; i < count; ++i) rail |= samples[i] == INT16_MAX || samples[i] == INT16_MIN;
+    if (rail)
+      for (int i = 0; i < count; ++i) clipping->clipped += Clips(gain * values[i]);
   }
 };
 
