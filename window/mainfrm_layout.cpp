@@ -23,10 +23,10 @@ const TFormDesc& Form1Layout() {
            .events = {{"OnClick", "rg_ModeClick"}}},
           // Shown, with their words, only where the media module loads.
           {.className = "TCheckBox", .name = "chk_Hq",
-           .left = 16, .top = 96, .width = 168, .height = 17, .tabOrder = 1, .visible = false,
+           .left = 16, .top = 94, .width = 168, .height = 20, .tabOrder = 1, .visible = false,
            .events = {{"OnClick", "chk_OptionClick"}}},
           {.className = "TCheckBox", .name = "chk_Normalize",
-           .left = 192, .top = 96, .width = 169, .height = 17, .tabOrder = 2, .visible = false,
+           .left = 192, .top = 94, .width = 169, .height = 20, .tabOrder = 2, .visible = false,
            .events = {{"OnClick", "chk_OptionClick"}}},
           {.className = "TGroupBox", .name = "GroupBox1",
            .left = 8, .top = 96, .width = 353, .height = 137, .tabOrder = 3,

@@ -46,7 +46,7 @@ TEST_F(ChoicesTest, WithTheModuleTheOptionsStandBelowTheModesAndApplyTowardsADev
   EXPECT_TRUE(form->chk_Hq->Visible());
   EXPECT_FALSE(form->chk_Hq->Checked());
   EXPECT_FALSE(form->chk_Normalize->Checked());
-  EXPECT_EQ(form->chk_Hq->Top(), 96);
+  EXPECT_EQ(form->chk_Hq->Top(), 94);
   EXPECT_EQ(form->GroupBox1->Top(), 96 + 24);
   EXPECT_EQ(form->btn_Convert->Top(), 240 + 24);
   EXPECT_EQ(form->Height(), 316 + 24);
