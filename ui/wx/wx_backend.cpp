@@ -60,6 +60,25 @@ void Guarded(Fn&& fn) {
   }
 }
 
+// The layout's pixels are at 96 dpi. Where the desktop's fonts are set
+// larger (GDK_DPI_SCALE, Xft.dpi), places and sizes grow with them, as the
+// platform scales a form for its monitor, so that each text keeps the room
+// the layout gave it; at 96 dpi they are the layout's own.
+double LayoutScale() {
+  static const double scale = [] {
+#ifdef __WXGTK__
+    const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+    if (dpi > 0) return dpi / 96.0;
+#endif
+    return 1.0;
+  }();
+  return scale;
+}
+
+int Scaled(int pixels) { return static_cast<int>(std::lround(pixels * LayoutScale())); }
+wxPoint Scaled(wxPoint at) { return {Scaled(at.x), Scaled(at.y)}; }
+wxSize Scaled(wxSize size) { return {Scaled(size.x), Scaled(size.y)}; }
+
 wxColour Colour(TColor color) {
   return wxSystemSettings::GetColour(color == clBtnFace ? wxSYS_COLOUR_BTNFACE
                                                         : wxSYS_COLOUR_WINDOWTEXT);
@@ -152,10 +171,14 @@ void ControlPeer::Sync() {
     if (group->ItemIndex() >= 0 && box->GetSelection() != group->ItemIndex())
       box->SetSelection(group->ItemIndex());
   }
+  // A label fits its text as drawn here, the size kept in the layout's pixels.
+  std::optional<wxSize> fit;
   if (auto* label = dynamic_cast<TLabel*>(&control); label && label->AutoSize()) {
     FWidget->InvalidateBestSize();
-    wxSize fit = FWidget->GetBestSize();
-    label->SetBounds(label->Left(), label->Top(), fit.x, fit.y);
+    fit = FWidget->GetBestSize();
+    const double scale = LayoutScale();
+    label->SetBounds(label->Left(), label->Top(), static_cast<int>(std::ceil(fit->x / scale)),
+                     static_cast<int>(std::ceil(fit->y / scale)));
   }
   FWidget->Enable(control.Enabled());
   if (FWidget->IsShown() != control.Visible()) FWidget->Show(control.Visible());
@@ -165,8 +188,8 @@ void ControlPeer::Sync() {
     else
       FWidget->SetToolTip(Wx(control.Hint()));
   }
-  wxRect rect(FOrigin.x + control.Left(), FOrigin.y + control.Top(), control.Width(),
-              control.Height());
+  wxRect rect(Scaled(FOrigin + wxPoint(control.Left(), control.Top())),
+              fit ? *fit : Scaled(wxSize(control.Width(), control.Height())));
   if (FWidget->GetRect() != rect) FWidget->SetSize(rect);
   FSyncing = false;
 }
@@ -238,7 +261,7 @@ std::shared_ptr<FormPeer> FormPeer::Create(TForm& form) {
   std::shared_ptr<FormPeer> peer(new FormPeer(form));
   std::weak_ptr<FormPeer> weak = peer;
   peer->FFrame = new wxFrame(nullptr, wxID_ANY, Wx(form.Caption()),
-                             wxPoint(form.Left(), form.Top()), wxSize(form.Width(), form.Height()));
+                             wxPoint(form.Left(), form.Top()), Scaled(wxSize(form.Width(), form.Height())));
   auto* client = new wxPanel(peer->FFrame);
   client->SetFont(FontOf(form.Font));
   client->SetForegroundColour(Colour(form.Font.Color));
@@ -309,8 +332,9 @@ void FormPeer::Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin
   }
 }
 
-wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
-  wxSize size(control.Width(), control.Height());
+wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint layoutAt) {
+  const wxPoint at = Scaled(layoutAt);
+  const wxSize size = Scaled(wxSize(control.Width(), control.Height()));
   wxString caption = Wx(control.Caption());
 
   if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
