@@ -407,6 +407,22 @@ TEST_F(GuiProcessTest, TickedOptionsGiveMsgwavsBytesAndTheNextRunKeepsThem) {
   EXPECT_EQ(ExitStatus(), 0);
 }
 
+// From the modes, Tab reaches the first option and Space ticks it: the next
+// run finds it ticked.
+TEST_F(GuiProcessTest, TabReachesTheOptionsAndSpaceTicksThem) {
+  Window window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  desk.Click(window, kWavToMb17x.x, kWavToMb17x.y);
+  desk.Key(XK_Tab);
+  desk.Key(XK_space);
+  std::this_thread::sleep_for(300ms);
+  desk.Click(window, kExit.x, kExit.y);
+  ASSERT_EQ(ExitStatus(), 0);
+  const std::string kept = dir.Read("config/msgwav.conf");
+  EXPECT_NE(kept.find("HighQuality=1"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("Normalize=0"), std::string::npos) << kept;
+}
+
 // The program alone in a folder of its own finds no module beside it.
 TEST_F(GuiProcessTest, WithoutTheModuleTheOptionsAreAbsentAndTheWindowIsAsItWas) {
   Window window = MainWindow();

@@ -189,6 +189,22 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheLayoutsOrderPassingDisabledOnes
                                            Handle(form->btn_Convert), Handle(form->btn_Exit)}));
 }
 
+// From the modes, Tab reaches the options, and Space ticks and clears them.
+TEST_F(Win32WindowTest, TabReachesTheOptionsAndSpaceTicksThem) {
+  if (!OptionsRow()) GTEST_SKIP() << "no media module here";
+  RunWhile([&] {
+    ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Item(0); }));
+    desk::Keys({VK_TAB});
+    ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Handle(form->chk_Hq); }));
+    desk::Keys({VK_SPACE});
+    EXPECT_TRUE(desk::WaitUntil([&] { return form->chk_Hq->Checked(); }));
+    desk::Keys({VK_TAB, VK_SPACE, VK_SPACE});
+    EXPECT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Handle(form->chk_Normalize); }));
+    EXPECT_FALSE(form->chk_Normalize->Checked());
+  });
+  EXPECT_TRUE(form->chk_Hq->Checked());
+}
+
 // Fields and controls follow each other both ways.
 TEST_F(Win32WindowTest, TypingEnablesConvertAndAModeEmptiesTheFields) {
   RunWhile([&] {
