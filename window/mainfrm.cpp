@@ -297,7 +297,7 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
     if (committed == CommitResult::OutputInUse) message = InUseMessage(output);
     if (committed == CommitResult::WriteFailed) message = ResultMessage(convWriteError, input, output);
   }
-  // The seed's words stay; what clipped follows, with what avoids it.
+  // The success keeps its words; what clipped follows, with what avoids it.
   if (message.kind == MessageKind::Success) {
     const std::string clipped = ClippedSentence(Language::Russian, call, chk_Normalize->Visible());
     if (!clipped.empty()) message.text.append("\n").append(clipped);
