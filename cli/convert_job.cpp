@@ -114,13 +114,17 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
   // Read as the window reads it: a code without a failure text counts as success.
   Message message = ResultMessage(result, inputName, outputName, kPathStyle, language);
   if (message.kind != MessageKind::Success) return Failed(message.text);
-  if (toStdout) return {true, {}};
+  std::string notice;
+  if (call.lowered) notice = Say(language, Sentence::LevelLowered, {outputName, Seconds(call.level)});
+  // --strict is the window as it was, which said nothing of it.
+  if (call.clipped > 0 && !job.conversion.settings.strict)
+    notice = Say(language, Sentence::Clipped,
+                 {outputName, Share(call.clipped, call.samples), std::to_string(call.clipped)});
+  if (toStdout) return {true, {}, notice};
   if (job.preset) {
     if (std::string beyond = BeyondLimits(job, output.stream(), language); !beyond.empty())
       return Failed(beyond);
   }
-  std::string notice;
-  if (call.lowered) notice = Say(language, Sentence::LevelLowered, {outputName, Seconds(call.level)});
   switch (output.Commit()) {
     case CommitResult::Done:
       return {true, {}, notice};

@@ -65,7 +65,10 @@ MediaFailure RunConversion(const Conversion& conversion, std::FILE* input, std::
   if (!conversion.Valid()) return {.code = convUnknownCodec};
   const ChosenChain chosen = ChooseChain(conversion, input);
   if (!chosen.chain.NeedsMedia()) {
-    MediaFailure result{.code = RunEngineChain(conversion, chosen.chain, input, output, log)};
+    ClipCount clipping;
+    MediaFailure result{.code = RunEngineChain(conversion, chosen.chain, input, output, log, &clipping),
+                        .clipped = clipping.clipped,
+                        .samples = clipping.samples};
     if (result.code == convDamaged && Info(conversion.from).codec == Codec::Gsm) {
       const GsmFileFault fault = DescribeGsmFile(input, Info(conversion.from));
       if (fault.wav != GsmWavFault::None && fault.wav != GsmWavFault::FormatTag) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -26,6 +27,15 @@ constexpr Entry kTable[] = {
     {Sentence::TooLarge, "Файл {0} слишком велик или его размер не удается определить.",
      "File {0} is too large, or its size cannot be found."},
     {Sentence::Done, "Преобразование выполнено.", "Conversion done."},
+    {Sentence::DoneClipped,
+     "Запись местами слишком громкая, и {0} % звука (отсчетов: {1}) искажено; отметьте «Выровнять громкость», "
+     "и искажений не будет.",
+     "The recording is too loud in places, and {0} % of the sound ({1} samples) is distorted; tick "
+     "“Even out the loudness” and there will be none."},
+    {Sentence::DoneClippedNoBox,
+     "Запись местами слишком громкая, и {0} % звука (отсчетов: {1}) искажено; сделайте ее тише и преобразуйте снова.",
+     "The recording is too loud in places, and {0} % of the sound ({1} samples) is distorted; make it quieter "
+     "and convert it again."},
 
     {Sentence::AlreadyExists, "{0} уже существует; -f заменяет его", "{0} already exists; -f replaces it"},
     {Sentence::InUse, "{0} открыт в другой программе; закройте его там и повторите",
@@ -115,6 +125,10 @@ constexpr Entry kTable[] = {
      "--level and --normalize each set the loudness their own way; give one of them"},
     {Sentence::LevelLowered, "{0}: уровень речи {1} dBov, ниже заданного, чтобы ничего не перегружалось",
      "{0}: the speech level is {1} dBov, below the one asked, so that nothing clips"},
+    {Sentence::Clipped,
+     "{0}: запись местами слишком громкая, и {1} % звука (отсчетов: {2}) искажено; --normalize выравнивает громкость",
+     "{0}: the recording is too loud in places, and {1} % of the sound ({2} samples) is distorted; --normalize "
+     "evens out the loudness"},
     {Sentence::StdinHasNoName, "у стандартного ввода нет имени, из которого сделать имя выходного файла; укажите его с -o",
      "standard input has no name to make an output's from; name it with -o"},
     {Sentence::DirectoryWithOutput, "-d указывает, куда класть предложенные выходные файлы; с -o он не сочетается",
@@ -374,6 +388,19 @@ std::string Seconds(double seconds) {
   std::string text = tenths < 0 ? "-" : "";
   text.append(std::to_string(whole / 10)).append(".").append(std::to_string(whole % 10));
   return text;
+}
+
+std::string Share(std::uint64_t part, std::uint64_t whole) {
+  if (whole == 0) return "0.0";
+  const long long tenths = std::llround(1000.0 * static_cast<double>(part) / static_cast<double>(whole));
+  if (part > 0 && tenths == 0) return "<0.1";
+  return Seconds(tenths / 10.0);
+}
+
+std::string ClippedSentence(Language language, const MediaFailure& result, bool hasNormalizeBox) {
+  if (result.clipped == 0) return {};
+  return Say(language, hasNormalizeBox ? Sentence::DoneClipped : Sentence::DoneClippedNoBox,
+             {Share(result.clipped, result.samples), std::to_string(result.clipped)});
 }
 
 std::string Say(Language language, const MediaFailure& failure) {

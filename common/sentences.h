@@ -29,6 +29,9 @@ enum class Sentence : std::uint8_t {
   Damaged,
   TooLarge,
   Done,
+  // After Done, where samples clipped; {0}: the share in percent, {1}: the count.
+  DoneClipped,       // the window with its box "Выровнять громкость"
+  DoneClippedNoBox,  // the window without the media module, and so without the box
 
   // What else a conversion of the command line meets.
   AlreadyExists,   // {0}: the output
@@ -92,6 +95,7 @@ enum class Sentence : std::uint8_t {
   LevelNumber,  // {0}: what was given
   LevelOrNormalize,
   LevelLowered,  // {0}: the output, {1}: the level reached
+  Clipped,       // {0}: the output, {1}: the share in percent, {2}: the count
   StdinHasNoName,
   DirectoryWithOutput,
   OutputTakesOneInput,
@@ -205,6 +209,15 @@ std::string Say(Language language, const MediaFailure& failure);
 
 // "12.3", "-3.5": tenths (of a second, of a decibel), whatever the C locale's decimal point.
 std::string Seconds(double seconds);
+
+// `part` of `whole` in percent, in tenths as Seconds writes them; "<0.1"
+// for a part that is there but would read as none.
+std::string Share(std::uint64_t part, std::uint64_t whole);
+
+// The sentence that follows the window's success where samples clipped,
+// naming the box that prevents it where the window has one; empty where
+// nothing clipped.
+std::string ClippedSentence(Language language, const MediaFailure& result, bool hasNormalizeBox);
 
 enum class MessageKind {
   Failure,   // an error box; the command line's standard error

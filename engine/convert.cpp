@@ -18,22 +18,27 @@ struct NoHq {
   }
 };
 
-}  // namespace
-
-ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction, DeviceFormat device,
-                       std::FILE* logStream) {
+ConvResult ConvertCounting(std::FILE* input, std::FILE* output, Direction direction, DeviceFormat device,
+                           std::FILE* logStream, ClipCount* clipping) {
   engine_io::Log log(logStream);
   std::uint32_t totalSeconds = 0;
   ConvResult result = direction == Direction::FromDevice
                           ? ConvertDeviceToWav(input, output, device, log, totalSeconds)
-                          : ConvertWavToDevice(input, output, device, log, totalSeconds);
+                          : ConvertWavToDevice(input, output, device, log, totalSeconds, clipping);
   if (result != convOk) return result;
   log.Closing(totalSeconds);
   return convOk;
 }
 
+}  // namespace
+
+ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction, DeviceFormat device,
+                       std::FILE* logStream) {
+  return ConvertCounting(input, output, direction, device, logStream, nullptr);
+}
+
 ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
-                          std::FILE* output, std::FILE* logStream) {
+                          std::FILE* output, std::FILE* logStream, ClipCount* clipping) {
   if (!conversion.Valid() || chain.NeedsMedia()) return convUnknownCodec;
   // Off a device the engine writes the window's WAV file, as it is; off a
   // telephone system's file, a WAV file at its rate.
@@ -52,8 +57,8 @@ ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std:
   }
   if (chain.sink != SinkStage::DeviceFile) return convUnknownCodec;
   if (conversion.DeviceChain() && chain.gain == GainStage::None)
-    return ConvertFile(input, output, Direction::ToDevice, conversion.device(), logStream);
+    return ConvertCounting(input, output, Direction::ToDevice, conversion.device(), logStream, clipping);
   engine_io::Log log(logStream);
   WavInput wav(input);
-  return ConvertToMessageFile(wav, output, conversion.MessageFile(), chain, NoHq{}, log);
+  return ConvertToMessageFile(wav, output, conversion.MessageFile(), chain, NoHq{}, log, nullptr, clipping);
 }

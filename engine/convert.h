@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "chain.h"
+#include "clipping.h"
 #include "conversion.h"
 
 // The window's own conversion of the whole of `input` into `output`, both
@@ -18,6 +19,7 @@ ConvResult ConvertFile(std::FILE* input, std::FILE* output, Direction direction,
 
 // Runs `chain` for `conversion` as ConvertFile runs its own: any chain that
 // needs no media module (Chain::NeedsMedia), the window's with the gain of
-// normalize among them. Any other chain gets convUnknownCodec.
+// normalize among them. Any other chain gets convUnknownCodec. Towards a
+// message file, `clipping` (where given) counts the samples that clipped.
 ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std::FILE* input,
-                          std::FILE* output, std::FILE* log);
+                          std::FILE* output, std::FILE* log, ClipCount* clipping = nullptr);

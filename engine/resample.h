@@ -11,6 +11,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "clipping.h"
 #include "conversion.h"
 #include "input_clock.h"
 #include "progress.h"
@@ -48,20 +49,47 @@ inline std::int16_t ToSample(double value) {
   return static_cast<std::int16_t>(static_cast<int>(value));
 }
 
+// The same, counting the values that clipped: the count is taken only on
+// the rare path that saturates, so that the usual one costs what it did.
+inline std::int16_t ToSample(double value, std::uint64_t& clipped) {
+  if (value > 32767.0) {
+    clipped += Clips(value);
+    return 32767;
+  }
+  if (value < -32768.0) {
+    clipped += Clips(value);
+    return -32768;
+  }
+  return static_cast<std::int16_t>(static_cast<int>(value));
+}
+
 // The last step before encoding, where the rate converter's values become
 // 16-bit samples. The standard conversion saturates and truncates them as
-// they are.
+// they are; those that clipped are counted where `clipping` is given.
 struct Truncate {
+  ClipCount* clipping = nullptr;
   void operator()(const double* values, int count, std::int16_t* samples) const {
-    for (int i = 0; i < count; ++i) samples[i] = ToSample(values[i]);
+    if (!clipping) {
+      for (int i = 0; i < count; ++i) samples[i] = ToSample(values[i]);
+      return;
+    }
+    std::uint64_t clipped = 0;
+    for (int i = 0; i < count; ++i) samples[i] = ToSample(values[i], clipped);
+    clipping->clipped += clipped;
+    clipping->samples += count;
   }
 };
 
 // A gain first, as normalising asks.
 struct Amplify {
   double gain;
+  ClipCount* clipping = nullptr;
   void operator()(const double* values, int count, std::int16_t* samples) const {
-    for (int i = 0; i < count; ++i) samples[i] = ToSample(gain * values[i]);
+    std::uint64_t clipped = 0;
+    for (int i = 0; i < count; ++i) samples[i] = ToSample(gain * values[i], clipped);
+    if (!clipping) return;
+    clipping->clipped += clipped;
+    clipping->samples += count;
   }
 };
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "chain.h"
+#include "clipping.h"
 #include "devices.h"
 #include "encoding_sink.h"
 #include "glibc_math.h"
@@ -73,7 +74,8 @@ ConvResult Pass(Input& in, const Chain& chain, std::uint32_t rate, Hq& hq, engin
 
 // `format` is the message file's: a device's or a telephone system's.
 // Where the chain sets a speech level: the level the file has, and whether
-// it is below the one asked, so that nothing clips.
+// it is below the one asked, so that nothing clips. `clipping`, where given,
+// counts the samples that clipped all the same.
 struct LevelOutcome {
   double level = 0;
   bool lowered = false;
@@ -81,7 +83,8 @@ struct LevelOutcome {
 
 template <class Input, class Hq>
 ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& format, const Chain& chain,
-                                Hq&& hq, engine_io::Log& log, LevelOutcome* levelOutcome = nullptr) {
+                                Hq&& hq, engine_io::Log& log, LevelOutcome* levelOutcome = nullptr,
+                                ClipCount* clipping = nullptr) {
   using namespace to_device_detail;
   if (ConvResult r = in.Open(); r != convOk) return r;
   log.SamplingRate(in.Rate());
@@ -137,8 +140,8 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
     EncodingSink sink(std::move(encoder), writer);
     const std::uint32_t rate = format.writtenRate;
     const ConvResult r = chain.gain != GainStage::None
-                             ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain})
-                             : Pass(in, chain, rate, hq, progress, sink, Truncate{});
+                             ? Pass(in, chain, rate, hq, progress, sink, Amplify{gain, clipping})
+                             : Pass(in, chain, rate, hq, progress, sink, Truncate{clipping});
     if (r == convOk) sink.Finish();
     const std::uint8_t pad = 0;
     if (r == convOk && wav && format.codec == Codec::Gsm && sink.Bytes() % 2 != 0) writer.PutBytes(&pad, 1);

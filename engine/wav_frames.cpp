@@ -33,29 +33,45 @@ Value FrameValue(std::int32_t value) {
   }
 }
 
+// Only the sum of two channels can leave 16 bits, and only a sample keeps
+// it from its value: then the frame is counted.
+template <class Value, bool Stereo>
+int Saturated(std::int32_t value) {
+  if constexpr (std::is_same_v<Value, std::int16_t> && Stereo)
+    return (value > INT16_MAX) | (value < INT16_MIN);
+  else
+    return 0;
+}
+
 // A frame of two channels holds them in its two halves; the reader takes a
 // frame of any other count as one channel, its first.
 template <unsigned BlockAlign, bool Stereo, bool Wide, class Value>
 VECTOR_CLONES
-void DecodeBlock(const std::int16_t* words, int frames, Value* values) {
+int DecodeBlock(const std::int16_t* words, int frames, Value* values) {
   constexpr int kChannels = Stereo ? 2 : 1;
+  int saturated = 0;
   if constexpr (Wide && BlockAlign == 2 * kChannels && std::endian::native == std::endian::little) {
     for (int i = 0; i < frames; ++i) {
       const std::int16_t* frame = words + kChannels * i;
-      values[i] = FrameValue<Value>(
-          MixChannels<std::int32_t>(kChannels, [frame](int c) { return SampleLevel(frame[c]); }));
+      const std::int32_t value =
+          MixChannels<std::int32_t>(kChannels, [frame](int c) { return SampleLevel(frame[c]); });
+      saturated += Saturated<Value, Stereo>(value);
+      values[i] = FrameValue<Value>(value);
     }
   } else {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(words);
     for (int i = 0; i < frames; ++i, bytes += BlockAlign) {
-      values[i] = FrameValue<Value>(MixChannels<std::int32_t>(
-          kChannels, [bytes](int c) { return ChannelSample<BlockAlign, Wide>(bytes, c * (BlockAlign / 2)); }));
+      const std::int32_t value = MixChannels<std::int32_t>(
+          kChannels, [bytes](int c) { return ChannelSample<BlockAlign, Wide>(bytes, c * (BlockAlign / 2)); });
+      saturated += Saturated<Value, Stereo>(value);
+      values[i] = FrameValue<Value>(value);
     }
   }
+  return saturated;
 }
 
 template <class Value>
-using DecodeFn = void (*)(const std::int16_t* words, int frames, Value* values);
+using DecodeFn = int (*)(const std::int16_t* words, int frames, Value* values);
 
 template <unsigned BlockAlign, class Value>
 DecodeFn<Value> ChooseDecoder(bool stereo, bool wide) {
@@ -89,7 +105,7 @@ int WavFrameSource<Value>::Read(Value* values) {
   unread_ -= frames;
   // The frames before a short read still count; the failure shows at the next read.
   if (got < wanted) failure_ = std::ferror(input_) ? convReadError : convDamaged;
-  decode_(words_, frames, values);
+  clipped_ += decode_(words_, frames, values);
   return frames;
 }
 

@@ -22,16 +22,21 @@ class WavFrameSource {
   int Read(Value* values);
   std::uint32_t Unread() const { return unread_; }
   ConvResult Result() const { return failure_; }
+  // The frames read so far whose two channels added up beyond 16 bits: only
+  // 16-bit values saturate here, doubles later.
+  std::uint64_t Clipped() const { return clipped_; }
 
  private:
-  // Decodes a block of frames, specialised by the format's layout.
-  using DecodeFn = void (*)(const std::int16_t* words, int frames, Value* values);
+  // Decodes a block of frames, specialised by the format's layout; returns
+  // how many of them saturated.
+  using DecodeFn = int (*)(const std::int16_t* words, int frames, Value* values);
 
   std::FILE* input_;
   unsigned blockAlign_;
   std::uint32_t unread_;
   DecodeFn decode_;
   ConvResult failure_ = convOk;
+  std::uint64_t clipped_ = 0;
   // Read as 16-bit words, so that whole 16-bit channels can be loaded as such.
   std::int16_t words_[kBlockFrames * kMaxBlockAlign / 2];
 };

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "clipping.h"
 #include "conversion.h"
 #include "progress.h"
 
 // Reads a WAV file from `input` and writes the device file to `output`.
-// On convOk, `totalSeconds` is the input's playing time.
+// On convOk, `totalSeconds` is the input's playing time; `clipping`, where
+// given, counts the samples that clipped.
 ConvResult ConvertWavToDevice(std::FILE* input, std::FILE* output, DeviceFormat device, engine_io::Log& log,
-                              std::uint32_t& totalSeconds);
+                              std::uint32_t& totalSeconds, ClipCount* clipping = nullptr);

@@ -22,21 +22,24 @@ struct SoxrHq {
 MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
                       engine_io::Log& log) {
   LevelOutcome level;
-  auto withLevel = [&level](MediaFailure result) {
+  ClipCount clipping;
+  auto withLevel = [&](MediaFailure result) {
     result.level = level.level;
     result.lowered = level.lowered;
+    result.clipped = clipping.clipped;
+    result.samples = clipping.samples;
     return result;
   };
   try {
     if (chain.source == SourceStage::Decoder) {
       DecodedInput in(input);
       ConvResult result =
-          ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
+          ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping);
       return withLevel(result == convOk ? MediaFailure{} : in.Failure(result));
     }
     WavInput in(input);
     return withLevel(
-        {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level)});
+        {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping)});
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }

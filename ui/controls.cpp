@@ -30,6 +30,18 @@ void TControl::SetEnabled(bool enabled) {
   Changed();
 }
 
+void TControl::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  Changed();
+}
+
+void TControl::SetHint(std::string_view hint) {
+  if (hint == FHint) return;
+  FHint = hint;
+  Changed();
+}
+
 void TControl::SetText(std::string_view text) {
   if (text == FText) return;
   FText = text;
@@ -69,6 +81,13 @@ void TButton::SetDefault(bool isDefault) {
   if (isDefault == FDefault) return;
   FDefault = isDefault;
   Changed();
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == FChecked) return;
+  FChecked = checked;
+  Changed();
+  Click();
 }
 
 void TRadioGroup::SetItems(std::vector<std::string> items) {

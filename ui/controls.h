@@ -35,6 +35,12 @@ class TControl : public TComponent {
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool enabled);
+  // A control that is not visible is not drawn and takes no focus.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+  // Shown when the pointer rests on the control; empty: none.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(std::string_view hint);
 
   // Caption and Text are one string under two names, as on the platform.
   const std::string& Caption() const { return FText; }
@@ -57,7 +63,9 @@ class TControl : public TComponent {
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FEnabled = true;
+  bool FVisible = true;
   std::string FText;
+  std::string FHint;
   TControlPeer* FPeer = nullptr;
 };
 
@@ -118,6 +126,17 @@ class TButton : public TWinControl {
 
  private:
   bool FDefault = false;
+};
+
+// A box the user ticks or clears; each change raises OnClick.
+class TCheckBox : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool checked);
+
+ private:
+  bool FChecked = false;
 };
 
 class TRadioGroup : public TWinControl {

@@ -34,12 +34,15 @@ class TOpenDialog : public TComponent {
   void SetFilterIndex(int index) { FFilterIndex = index; }
   const std::string& FileName() const { return FFileName; }
   void SetFileName(std::string_view name) { FFileName = name; }
+  // The folder the dialog opens in while FileName names none; empty: the system's choice.
+  const std::string& InitialDir() const { return FInitialDir; }
+  void SetInitialDir(std::string_view dir) { FInitialDir = dir; }
 
   // Shows the dialog; true when the user confirmed a file, now in FileName.
   virtual bool Execute();
 
  private:
-  std::string FTitle, FDefaultExt, FFilter, FFileName;
+  std::string FTitle, FDefaultExt, FFilter, FFileName, FInitialDir;
   TOpenOptions FOptions = ofHideReadOnly | ofEnableSizing;
   int FFilterIndex = 1;
 };

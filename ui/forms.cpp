@@ -10,6 +10,7 @@ TComponent* NewComponent(std::string_view className, TComponent* owner) {
   if (className == "TLabel") return new TLabel(owner);
   if (className == "TGroupBox") return new TGroupBox(owner);
   if (className == "TRadioGroup") return new TRadioGroup(owner);
+  if (className == "TCheckBox") return new TCheckBox(owner);
   if (className == "TOpenDialog") return new TOpenDialog(owner);
   if (className == "TSaveDialog") return new TSaveDialog(owner);
   throw std::logic_error("the class library has no class " + std::string(className));
@@ -30,6 +31,8 @@ void Apply(TControl& control, const TComponentDesc& desc, TWinControl& parent) {
   control.SetBounds(desc.left, desc.top, desc.width, desc.height);
   control.SetCaption(desc.caption);
   control.SetEnabled(desc.enabled);
+  control.SetVisible(desc.visible);
+  control.SetHint(desc.hint);
   if (auto* win = dynamic_cast<TWinControl*>(&control)) win->SetTabOrder(desc.tabOrder);
   if (auto* button = dynamic_cast<TButton*>(&control)) button->SetDefault(desc.isDefault);
   if (auto* label = dynamic_cast<TLabel*>(&control)) label->SetAutoSize(desc.autoSize);

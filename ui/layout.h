@@ -29,6 +29,8 @@ struct TComponentDesc {
   int tabOrder = -1;
   std::string_view caption = {};  // caption, text, or a dialog's title
   bool enabled = true;
+  bool visible = true;
+  std::string_view hint = {};
   bool isDefault = false;
   bool autoSize = false;
   int columns = 1;

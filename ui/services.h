@@ -3,9 +3,12 @@
 // implements it and is installed at start-up.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "dialogs.h"
+#include "settings.h"
 
 class TApplication;
 class TForm;
@@ -34,6 +37,8 @@ class TServices {
   virtual void CloseForm(TForm& form) = 0;
   // Returns when the application's main form has closed.
   virtual void Run(TApplication& application) = 0;
+  // The settings the program `name` keeps between runs.
+  virtual std::unique_ptr<TSettings> OpenSettings(std::string_view name) = 0;
 };
 
 // The installed backend; throws std::logic_error when there is none.

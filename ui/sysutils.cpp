@@ -13,3 +13,8 @@ bool FileExists(std::string_view path) {
   fs::file_status status = fs::status(PathFromUtf8(path), ec);
   return !ec && fs::exists(status) && !fs::is_directory(status);
 }
+
+bool DirectoryExists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(PathFromUtf8(path), ec);
+}

@@ -8,3 +8,5 @@
 
 // True for an existing file that is no directory.
 bool FileExists(std::string_view path);
+// True for an existing directory.
+bool DirectoryExists(std::string_view path);

@@ -1,9 +1,11 @@
 #include "mainfrm.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,7 @@
 #include "path_check.h"
 #include "recordings.h"
 #include "sentences.h"
+#include "sysutils.h"
 #include "utf8_files.h"
 
 TForm1* Form1 = nullptr;
@@ -26,6 +29,26 @@ namespace {
 
 // The conversion of each item of rg_Mode, by its index.
 constexpr const auto& kModes = kWindowModes;
+
+// The options' row, between the modes and the files: the controls below it
+// move down by as much, and the window grows.
+constexpr int kOptionsRow = 24;
+
+// The names the choices are kept under, in the program's settings.
+constexpr const char* kSettingsName = "msgwav";
+constexpr const char* kModeName = "Mode";
+constexpr const char* kHqName = "HighQuality";
+constexpr const char* kNormalizeName = "Normalize";
+constexpr const char* kOpenFolderName = "OpenFolder";
+constexpr const char* kOpenFilterName = "OpenFilterIndex";
+constexpr const char* kSaveFolderName = "SaveFolder";
+constexpr const char* kSaveFilterName = "SaveFilterIndex";
+
+// A stored number within [low, high]; anything else is as if none were kept.
+std::optional<int> Within(std::optional<int> value, int low, int high) {
+  if (value && *value >= low && *value <= high) return value;
+  return std::nullopt;
+}
 
 // The labels of the two files, in the window's words.
 std::string InputCaption(const Conversion& mode) {
@@ -96,6 +119,7 @@ const std::vector<TPublishedMethod>& PublishedMethods() {
       Publish("btn_ConvertClick", &TForm1::btn_ConvertClick),
       Publish("btn_ExitClick", &TForm1::btn_ExitClick),
       Publish("edt_InfileChange", &TForm1::edt_InfileChange),
+      Publish("chk_OptionClick", &TForm1::chk_OptionClick),
   };
   return methods;
 }
@@ -109,7 +133,55 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Layout(), PublishedMethods
   OnDropFiles = std::bind_front(&TForm1::FormDropFiles, this);  // the layout binds notify events only
 }
 
-void TForm1::FormCreate(TObject* Sender) { rg_ModeClick(Sender); }
+void TForm1::FormCreate(TObject* Sender) {
+  FSettings = Services().OpenSettings(kSettingsName);
+  if (MediaModuleLoads()) ShowOptions();
+  RestoreChoices();
+  rg_ModeClick(Sender);
+  FStarted = true;
+}
+
+void TForm1::ShowOptions() {
+  for (TControl* below : {static_cast<TControl*>(GroupBox1), static_cast<TControl*>(btn_Convert),
+                          static_cast<TControl*>(btn_Exit)})
+    below->SetBounds(below->Left(), below->Top() + kOptionsRow, below->Width(), below->Height());
+  SetBounds(Left(), Top(), Width(), Height() + kOptionsRow);
+  chk_Hq->SetCaption(Say(Language::Russian, Sentence::PageHq));
+  chk_Hq->SetHint(Say(Language::Russian, Sentence::PageHqHint));
+  chk_Normalize->SetCaption(Say(Language::Russian, Sentence::PageNormalize));
+  chk_Normalize->SetHint(Say(Language::Russian, Sentence::PageNormalizeHint));
+  chk_Hq->SetVisible(true);
+  chk_Normalize->SetVisible(true);
+}
+
+// Selecting the mode raises rg_ModeClick, which applies it.
+void TForm1::RestoreChoices() {
+  if (auto mode = Within(FSettings->ReadInteger(kModeName), 0, 3)) rg_Mode->SetItemIndex(*mode);
+  if (chk_Hq->Visible()) {
+    chk_Hq->SetChecked(Within(FSettings->ReadInteger(kHqName), 0, 1).value_or(0) == 1);
+    chk_Normalize->SetChecked(Within(FSettings->ReadInteger(kNormalizeName), 0, 1).value_or(0) == 1);
+  }
+  auto restore = [this](TOpenDialog& dialog, const char* folderName, const char* filterName) {
+    // A filter index beyond the filter shown is the first pair's, as the dialogs take it.
+    if (auto index = Within(FSettings->ReadInteger(filterName), 1, 1000)) dialog.SetFilterIndex(*index);
+    if (auto folder = FSettings->ReadString(folderName); folder && DirectoryExists(*folder))
+      dialog.SetInitialDir(*folder);
+  };
+  restore(*OpenDialog, kOpenFolderName, kOpenFilterName);
+  restore(*SaveDialog, kSaveFolderName, kSaveFilterName);
+}
+
+void TForm1::KeepDialogChoice(const TOpenDialog& dialog, const char* folderName, const char* filterName) {
+  const std::filesystem::path folder = PathFromUtf8(dialog.FileName()).parent_path();
+  if (!folder.empty()) FSettings->WriteString(folderName, Utf8FromPath(folder));
+  FSettings->WriteInteger(filterName, dialog.FilterIndex());
+}
+
+void TForm1::chk_OptionClick(TObject* /*Sender*/) {
+  if (!FStarted) return;
+  FSettings->WriteInteger(kHqName, chk_Hq->Checked() ? 1 : 0);
+  FSettings->WriteInteger(kNormalizeName, chk_Normalize->Checked() ? 1 : 0);
+}
 
 void TForm1::rg_ModeClick(TObject* /*Sender*/) {
   int i = rg_Mode->ItemIndex();
@@ -122,6 +194,10 @@ void TForm1::rg_ModeClick(TObject* /*Sender*/) {
   lbl_Outfile->SetCaption(OutputCaption(mode));
   edt_Infile->SetText("");
   edt_Outfile->SetText("");
+  // The options shape the way towards a device alone.
+  chk_Hq->SetEnabled(!FToWav);
+  chk_Normalize->SetEnabled(!FToWav);
+  if (FStarted) FSettings->WriteInteger(kModeName, i);
 }
 
 void TForm1::edt_InfileChange(TObject* /*Sender*/) {
@@ -131,6 +207,7 @@ void TForm1::edt_InfileChange(TObject* /*Sender*/) {
 void TForm1::btn_InfileClick(TObject* /*Sender*/) {
   OpenDialog->SetFilter(FToWav ? DeviceFilter(FDevice) : WavOpenFilter());
   if (!OpenDialog->Execute()) return;
+  KeepDialogChoice(*OpenDialog, kOpenFolderName, kOpenFilterName);
   TakeInput(OpenDialog->FileName());
 }
 
@@ -153,6 +230,7 @@ void TForm1::btn_OutfileClick(TObject* /*Sender*/) {
   SaveDialog->SetFilter(FToWav ? kWavFilter : DeviceFilter(FDevice));
   if (!edt_Infile->Text().empty()) SaveDialog->SetFileName(ProposedOutput(edt_Infile->Text(), Describe()));
   if (!SaveDialog->Execute()) return;
+  KeepDialogChoice(*SaveDialog, kSaveFolderName, kSaveFilterName);
   FProposedOutput.clear();  // chosen, even where it is the proposal
   edt_Outfile->SetText(SaveDialog->FileName());
 }
@@ -219,11 +297,19 @@ void TForm1::btn_ConvertClick(TObject* /*Sender*/) {
     if (committed == CommitResult::OutputInUse) message = InUseMessage(output);
     if (committed == CommitResult::WriteFailed) message = ResultMessage(convWriteError, input, output);
   }
+  // The success keeps its words; what clipped follows, with what avoids it.
+  if (message.kind == MessageKind::Success) {
+    const std::string clipped = ClippedSentence(Language::Russian, call, chk_Normalize->Visible());
+    if (!clipped.empty()) message.text.append("\n").append(clipped);
+  }
   Report(message);
 }
 
 void TForm1::btn_ExitClick(TObject* /*Sender*/) { Close(); }
 
 Conversion TForm1::Describe() const {
-  return DeviceConversion(FToWav ? Direction::FromDevice : Direction::ToDevice, FDevice);
+  Conversion conversion = DeviceConversion(FToWav ? Direction::FromDevice : Direction::ToDevice, FDevice);
+  conversion.settings.hq = chk_Hq->Visible() && chk_Hq->Checked();
+  conversion.settings.normalize = chk_Normalize->Visible() && chk_Normalize->Checked();
+  return conversion;
 }

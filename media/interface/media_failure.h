@@ -73,6 +73,9 @@ struct MediaFailure {
   // and whether it is below the one asked, so that nothing clips.
   double level = 0;
   bool lowered = false;
+  // Of a conversion towards a message file: the samples that clipped, of all made.
+  std::uint64_t clipped = 0;
+  std::uint64_t samples = 0;
 
   explicit operator bool() const { return code != convOk; }
 };

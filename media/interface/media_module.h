@@ -42,6 +42,8 @@ struct MsgwavMediaFailure {
   double stated;
   double level;          // the speech level reached, where the chain set one
   std::uint8_t lowered;  // 1 where it is below the one asked, so that nothing clips
+  std::uint64_t clipped;  // towards a message file: the samples that clipped,
+  std::uint64_t samples;  // of all made
 };
 
 // Returns the ConvResult, and fills `failure` whatever it is.
@@ -95,6 +97,8 @@ inline MsgwavMediaFailure ToC(const MediaFailure& failure) {
   c.stated = failure.stated;
   c.level = failure.level;
   c.lowered = failure.lowered ? 1 : 0;
+  c.clipped = failure.clipped;
+  c.samples = failure.samples;
   return c;
 }
 
@@ -111,5 +115,7 @@ inline MediaFailure FromC(const MsgwavMediaFailure& c) {
   failure.stated = c.stated;
   failure.level = c.level;
   failure.lowered = c.lowered != 0;
+  failure.clipped = c.clipped;
+  failure.samples = c.samples;
   return failure;
 }

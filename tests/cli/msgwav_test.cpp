@@ -43,7 +43,14 @@ struct ConversionCase {
   std::vector<std::string> args;
   std::string output;
   std::string outputBytes;
+  std::string err = {};
 };
+
+// Two channels near full scale, added, clip in every frame that goes out.
+const std::string kLoudStereo = WavFile(2, 8000, {30000, 30000, 30000, 30000, 0, 0});
+const std::string kClipped =
+    "msgwav: a.tr: the recording is too loud in places, and 100.0 % of the sound (2 samples) is distorted; "
+    "--normalize evens out the loudness\n";
 
 TEST(Msgwav, ConvertsEachWayToTheExactBytes) {
   const ConversionCase cases[] = {
@@ -63,6 +70,8 @@ TEST(Msgwav, ConvertsEachWayToTheExactBytes) {
        "out",
        Text(DeviceWavHeader(2)) + Text({0x08, 0x00})},
       {"a.wav", kWav1000, {"--to", "mb", "a.wav", "-o", "b.bin"}, "b.bin", Text({0xFA, 0xD5})},
+      {"a.wav", kLoudStereo, {"-q", "a.wav", "a.tr"}, "a.tr", Text({0x77}), kClipped},
+      {"a.wav", kLoudStereo, {"-q", "--strict", "a.wav", "a.tr"}, "a.tr", Text({0x77})},
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -70,7 +79,7 @@ TEST(Msgwav, ConvertsEachWayToTheExactBytes) {
     dir.Write(c.input, c.inputBytes);
     RunResult run = RunMsgwav(c.args, dir.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(dir.Read(c.output), c.outputBytes);
     EXPECT_EQ(dir.List().size(), 2u);
   }

@@ -114,6 +114,12 @@ class Desk {
     for (char c : text) Key(static_cast<unsigned char>(c));
   }
 
+  int Height(Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(FDisplay, window, &attributes);
+    return attributes.height;
+  }
+
   // What a window manager sends for the title bar's close button and Alt+F4.
   void AskToClose(Window window) {
     XEvent event{};
@@ -172,14 +178,23 @@ class Desk {
   Display* FDisplay;
 };
 
-// Points of the window's client area, at the controls' middles.
+// Points of the window's client area, at the controls' middles. With the
+// media module the options' row stands above the files and the buttons.
 struct Point {
   int x, y;
 };
-constexpr Point kInputEdit{8 + 16 + 100, 96 + 40 + 10};
-constexpr Point kOutputEdit{8 + 16 + 100, 96 + 96 + 10};
-constexpr Point kConvert{8 + 84, 240 + 16};
-constexpr Point kExit{192 + 84, 240 + 16};
+#ifdef MSGWAV_HAS_MEDIA
+constexpr int kRow = 24;
+#else
+constexpr int kRow = 0;
+#endif
+constexpr Point kInputEdit{8 + 16 + 100, kRow + 96 + 40 + 10};
+constexpr Point kOutputEdit{8 + 16 + 100, kRow + 96 + 96 + 10};
+constexpr Point kConvert{8 + 84, kRow + 240 + 16};
+constexpr Point kExit{192 + 84, kRow + 240 + 16};
+constexpr Point kHq{16 + 40, 94 + 10};
+constexpr Point kNormalize{192 + 40, 94 + 10};
+constexpr Point kWavToMb17x{8 + 200, 8 + 24};  // the right column's first item
 
 class GuiProcessTest : public ::testing::Test {
  protected:
@@ -193,17 +208,20 @@ class GuiProcessTest : public ::testing::Test {
     close(FOut);
   }
 
-  // Starts the program with `file` on its command line, if any; its main
-  // window, once it is on the screen.
-  Window MainWindow(const std::string& file = "") {
+  // Starts the program `exe` with `file` on its command line, if any; its
+  // main window, once it is on the screen. Its choices are kept in the
+  // test's folder, never the user's.
+  Window MainWindow(const std::string& file = "", const std::string& exe = MSGWAV_GUI_EXE) {
+    const std::string config = dir / "config";
     FPid = fork();
     if (FPid == 0) {
       int in = open("/dev/null", O_RDONLY);
       if (chdir(dir.path().c_str()) != 0 || dup2(in, 0) < 0 || dup2(FOut, 1) < 0) _exit(127);
+      setenv("XDG_CONFIG_HOME", config.c_str(), 1);
       if (file.empty())
-        execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, static_cast<char*>(nullptr));
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
       else
-        execl(MSGWAV_GUI_EXE, MSGWAV_GUI_EXE, file.c_str(), static_cast<char*>(nullptr));
+        execl(exe.c_str(), exe.c_str(), file.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     Window window = 0;
@@ -229,6 +247,17 @@ class GuiProcessTest : public ::testing::Test {
     if (!WaitFor([&] { return waitpid(FPid, &status, WNOHANG) == FPid; })) return -1;
     FPid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // Types the two paths over whatever the fields hold and presses Convert.
+  void TypeAndConvert(Window window, const std::string& input, const std::string& output) {
+    desk.Click(window, kInputEdit.x, kInputEdit.y);
+    desk.SelectAll();
+    desk.Type(input);
+    desk.Click(window, kOutputEdit.x, kOutputEdit.y);
+    desk.SelectAll();
+    desk.Type(output);
+    desk.Click(window, kConvert.x, kConvert.y);
   }
 
   std::string Output() {
@@ -345,6 +374,81 @@ TEST_F(GuiProcessTest, ConvertsAnyRecordingAsTheCommandLineDoes) {
   desk.Click(window, kExit.x, kExit.y);
   EXPECT_EQ(ExitStatus(), 0);
   EXPECT_FALSE(dir.Exists("memo.tr"));
+}
+#endif
+
+#ifdef MSGWAV_HAS_MEDIA
+TEST_F(GuiProcessTest, TickedOptionsGiveMsgwavsBytesAndTheNextRunKeepsThem) {
+  const std::string m4a = dir / "voice.m4a";
+  ASSERT_EQ(std::system(("ffmpeg -v error -f lavfi -i 'sine=frequency=440:duration=1' -ac 2 -ar 44100 '" + m4a +
+                         "'").c_str()),
+            0);
+  for (const char* out : {"cli.tr", "cli.mb"})
+    ASSERT_EQ(std::system(("'" MSGWAV_EXE "' -q --hq --normalize '" + m4a + "' '" + (dir / out) + "'").c_str()), 0);
+
+  Window window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  desk.Click(window, kHq.x, kHq.y);
+  desk.Click(window, kNormalize.x, kNormalize.y);
+  TypeAndConvert(window, m4a, dir / "window.tr");
+  ASSERT_TRUE(AnswerInformationBox()) << "no success box came and went";
+  EXPECT_TRUE(dir.Read("window.tr") == dir.Read("cli.tr")) << "not the bytes of msgwav --hq --normalize";
+  desk.Click(window, kWavToMb17x.x, kWavToMb17x.y);
+  desk.Click(window, kExit.x, kExit.y);
+  ASSERT_EQ(ExitStatus(), 0);
+
+  // Nothing ticked this time: the mode and both options are the last run's.
+  window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared the second time";
+  TypeAndConvert(window, m4a, dir / "window.mb");
+  ASSERT_TRUE(AnswerInformationBox()) << "no success box came and went";
+  EXPECT_TRUE(dir.Read("window.mb") == dir.Read("cli.mb")) << "not the bytes of msgwav --hq --normalize";
+  desk.Click(window, kExit.x, kExit.y);
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+// From the modes, Tab reaches the first option and Space ticks it: the next
+// run finds it ticked.
+TEST_F(GuiProcessTest, TabReachesTheOptionsAndSpaceTicksThem) {
+  Window window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  desk.Click(window, kWavToMb17x.x, kWavToMb17x.y);
+  desk.Key(XK_Tab);
+  desk.Key(XK_space);
+  std::this_thread::sleep_for(300ms);
+  desk.Click(window, kExit.x, kExit.y);
+  ASSERT_EQ(ExitStatus(), 0);
+  const std::string kept = dir.Read("config/msgwav.conf");
+  EXPECT_NE(kept.find("HighQuality=1"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("Normalize=0"), std::string::npos) << kept;
+}
+
+// The program alone in a folder of its own finds no module beside it.
+TEST_F(GuiProcessTest, WithoutTheModuleTheOptionsAreAbsentAndTheWindowIsAsItWas) {
+  Window window = MainWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  const int withOptions = desk.Height(window);
+  desk.Click(window, kExit.x, kExit.y);
+  ASSERT_EQ(ExitStatus(), 0);
+
+  fs::create_directories(dir / "bin");
+  const std::string alone = dir / "bin/msgwav-gui";
+  fs::copy_file(MSGWAV_GUI_EXE, alone);
+  dir.Write("in.wav", WavFile(1, 8000, {1000, 0, 0}));
+  window = MainWindow("", alone);
+  ASSERT_NE(window, 0u) << "no window appeared without the module";
+  EXPECT_EQ(desk.Height(window) + kRow, withOptions);
+  // Where the box would be, the mode group's frame: a click changes nothing.
+  desk.Click(window, kHq.x, kHq.y);
+  desk.Click(window, kInputEdit.x, kInputEdit.y - kRow);
+  desk.Type(dir / "in.wav");
+  desk.Click(window, kOutputEdit.x, kOutputEdit.y - kRow);
+  desk.Type(dir / "out.tr");
+  desk.Click(window, kConvert.x, kConvert.y - kRow);
+  ASSERT_TRUE(AnswerInformationBox()) << "no success box came and went";
+  EXPECT_EQ(dir.Read("out.tr"), "\x7A");
+  desk.Click(window, kExit.x, kExit.y - kRow);
+  EXPECT_EQ(ExitStatus(), 0);
 }
 #endif
 

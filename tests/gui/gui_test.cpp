@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -169,7 +170,9 @@ std::string FirstEntryName(const std::string& filter) { return filter.substr(0, 
 
 class GuiTest : public ::testing::Test {
  protected:
+  // The choices a test makes are kept in a folder of its own, never the user's.
   GuiTest() {
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     app.CreateForm(form);
     form->Show();
     Settle();
@@ -188,6 +191,7 @@ class GuiTest : public ::testing::Test {
     widget->HandleWindowEvent(event);
   }
 
+  ScratchDir config;
   TApplication app;
   TForm1* form = nullptr;
 };
@@ -258,8 +262,9 @@ TEST_F(GuiTest, EachControlStandsAsTheLayoutSays) {
 TEST_F(GuiTest, TabVisitsTheControlsInTheLayoutsOrder) {
   std::vector<wxWindow*> focusable;
   wxWindow* client = Widget<wxRadioBox>(form->rg_Mode)->GetParent();
+  // Hidden ones (the options, without the media module) take no focus.
   for (wxWindow* child : client->GetChildren())
-    if (child->AcceptsFocus()) focusable.push_back(child);
+    if (child->IsShown() && child->AcceptsFocus()) focusable.push_back(child);
   const std::vector<wxWindow*> expected = {
       WxWidgetOf(*form->rg_Mode),     WxWidgetOf(*form->btn_Infile), WxWidgetOf(*form->btn_Outfile),
       WxWidgetOf(*form->edt_Infile),  WxWidgetOf(*form->edt_Outfile), WxWidgetOf(*form->btn_Convert),
@@ -321,6 +326,22 @@ TEST_F(GuiTest, ConvertsAFileThroughTheRealWidgets) {
   fs::remove(input);
   wxTEST_DIALOG(Click(form->btn_Convert),
                 ExpectBox("Error", "Файл " + input + " не найден.", wxOK | wxICON_ERROR, wxID_OK));
+}
+
+// Beside these tests the media module does not load: the sentence that
+// follows a clipping success names no box.
+TEST_F(GuiTest, ASuccessThatClippedSaysSoInItsBox) {
+  ScratchDir dir;
+  std::vector<std::int16_t> frames(2 * 8001, 20000);  // two channels added: 40000
+  dir.Write("loud.wav", WavFile(2, 8000, frames));
+  Widget<wxTextCtrl>(form->edt_Infile)->SetValue(Wx(dir / "loud.wav"));
+  Widget<wxTextCtrl>(form->edt_Outfile)->SetValue(Wx(dir / "loud.tr"));
+  EXPECT_FALSE(Widget<wxCheckBox>(form->chk_Normalize)->IsShown());
+  wxTEST_DIALOG(Click(form->btn_Convert),
+                ExpectBox("Information",
+                          "Преобразование выполнено.\nЗапись местами слишком громкая, и 100.0 % звука (отсчетов: "
+                          "8000) искажено; сделайте ее тише и преобразуйте снова.",
+                          wxOK | wxICON_INFORMATION, wxID_OK));
 }
 
 struct ModeSwitch {

@@ -226,4 +226,55 @@ TEST_F(Win32WindowTest, ConvertsARecordingItsWavReaderRefusesAsTheCommandLineDoe
   EXPECT_EQ(dir.Read("window.tr").size(), 3999u);
 }
 
+// Both options ticked with the mouse give msgwav.exe --hq --normalize's
+// bytes, and are kept for the next run.
+TEST_F(Win32WindowTest, TickedOptionsGiveTheCommandLinesBytesAndAreKept) {
+  ASSERT_TRUE(form->chk_Hq->Visible()) << "the media module is beside these tests";
+  ScratchDir dir("msgwav-выбор");
+  std::string message(16000, '\0');
+  for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<char>((i * 53) % 241);
+  dir.Write("message.mb", message);
+  ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", dir / "message.mb", dir / "voice.m4a"}), 0u);
+  ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", "--hq", "--normalize", dir / "voice.m4a", dir / "command.tr"}), 0u);
+
+  RunWhile([&] {
+    desk::Click(Handle(form->chk_Hq));
+    desk::Click(Handle(form->chk_Normalize));
+    ASSERT_TRUE(desk::WaitUntil([&] { return form->chk_Hq->Checked() && form->chk_Normalize->Checked(); }));
+    EXPECT_TRUE(desk::Checked(Handle(form->chk_Hq)));
+    desk::Type(Handle(form->edt_Infile), dir / "voice.m4a");
+    desk::Type(Handle(form->edt_Outfile), dir / "window.tr");
+    desk::Click(Handle(form->btn_Convert));
+    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(Read(done).text, "Преобразование выполнено.");
+    desk::Click(ButtonOf(done, "OK"));
+    ASSERT_TRUE(desk::WaitUntilGone(done));
+  });
+  EXPECT_TRUE(dir.Read("window.tr") == dir.Read("command.tr")) << "not msgwav --hq --normalize's bytes";
+  DWORD value = 0, size = sizeof value;
+  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kSettingsKey, L"Normalize", RRF_RT_REG_DWORD, nullptr, &value, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value, 1u);
+}
+
+// Two channels added pass 16 bits: the success says how much clipped, and
+// which box prevents it.
+TEST_F(Win32WindowTest, ASuccessThatClippedSaysHowMuchAndWhatAvoidsIt) {
+  ScratchDir dir("msgwav-громко");
+  dir.Write("loud.wav", WavFile(2, 8000, std::vector<std::int16_t>(2 * 8001, 20000)));
+  RunWhile([&] {
+    desk::Type(Handle(form->edt_Infile), dir / "loud.wav");
+    desk::Type(Handle(form->edt_Outfile), dir / "loud.tr");
+    desk::Click(Handle(form->btn_Convert));
+    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(Read(done).text,
+              "Преобразование выполнено.\nЗапись местами слишком громкая, и 100.0 % звука (отсчетов: 8000) "
+              "искажено; отметьте «Выровнять громкость», и искажений не будет.");
+    desk::Click(ButtonOf(done, "OK"));
+    ASSERT_TRUE(desk::WaitUntilGone(done));
+  });
+}
+
 }  // namespace

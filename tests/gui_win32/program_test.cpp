@@ -34,7 +34,7 @@ std::wstring Program() {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  ProgramTest() : dir("msgwav-программа") {}
+  ProgramTest() : dir("msgwav-программа") { ForgetSettings(); }
   ~ProgramTest() override {
     if (FProcess.hProcess) TerminateProcess(FProcess.hProcess, 1);
     Release();
@@ -42,11 +42,13 @@ class ProgramTest : public ::testing::Test {
 
   std::string InDir(const std::string& name) const { return dir / name; }
 
-  // Starts the program with `file` as its one argument, in the directory
-  // `cwd` if given; its main window, once it is there.
-  HWND Start(const std::string& file, const std::string& cwd = {}) {
+  // Starts the program (`program`, if given) with `file` as its one
+  // argument, if any, in the directory `cwd` if given; its main window, once
+  // it is there.
+  HWND Start(const std::string& file, const std::string& cwd = {}, const std::wstring& program = Program()) {
     Release();
-    std::wstring commandLine = L"\"" + Program() + L"\" \"" + Widen(file) + L"\"";
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!file.empty()) commandLine += L" \"" + Widen(file) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring directory = Widen(cwd);
@@ -98,6 +100,51 @@ TEST_F(ProgramTest, AFileOnTheCommandLineSelectsItsModeAndBecomesTheInput) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(ExitStatus(), 0);
   }
+}
+
+// The check boxes, the mode and the dialogs' folders are the last run's.
+TEST_F(ProgramTest, TheNextRunStartsWithTheChoicesOfTheLast) {
+  HWND window = Start("");
+  ASSERT_NE(window, nullptr) << "no window appeared";
+  HWND hq = FindWindowExW(window, nullptr, L"Button", L"Высокое качество");
+  HWND normalize = FindWindowExW(window, nullptr, L"Button", L"Выровнять громкость");
+  ASSERT_NE(hq, nullptr) << "the media module is beside these tests";
+  ASSERT_NE(normalize, nullptr);
+  EXPECT_FALSE(desk::Checked(hq));
+  desk::Click(hq);
+  desk::Click(normalize);
+  ASSERT_TRUE(desk::WaitUntil([&] { return desk::Checked(hq) && desk::Checked(normalize); }));
+  desk::Click(FindWindowExW(window, nullptr, L"Button", L"WAV > MB17X"));
+  ASSERT_TRUE(desk::WaitUntil([&] { return desk::Checked(FindWindowExW(window, nullptr, L"Button", L"WAV > MB17X")); }));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(ExitStatus(), 0);
+
+  window = Start("");
+  ASSERT_NE(window, nullptr) << "no window appeared the second time";
+  EXPECT_TRUE(desk::Checked(FindWindowExW(window, nullptr, L"Button", L"Высокое качество")));
+  EXPECT_TRUE(desk::Checked(FindWindowExW(window, nullptr, L"Button", L"Выровнять громкость")));
+  EXPECT_TRUE(desk::Checked(FindWindowExW(window, nullptr, L"Button", L"WAV > MB17X")));
+  EXPECT_FALSE(desk::Checked(FindWindowExW(window, nullptr, L"Button", L"WAV > TR62XX")));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitStatus(), 0);
+}
+
+// Copied alone into a folder, the program finds no module beside it: the
+// window is the one it always was, with no options and its first size.
+TEST_F(ProgramTest, WithoutTheModuleTheOptionsAreAbsent) {
+  const fs::path alone = PathFromUtf8(InDir("msgwav-gui.exe"));
+  fs::copy_file(fs::path(Program()), alone);
+  HWND window = Start("", {}, alone.wstring());
+  ASSERT_NE(window, nullptr) << "no window appeared";
+  for (HWND button : desk::Children(window, L"Button")) {
+    const LONG style = GetWindowLongW(button, GWL_STYLE);
+    EXPECT_FALSE((style & WS_VISIBLE) && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) << desk::Text(button);
+  }
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.bottom - outer.top, MulDiv(316, GetDpiForWindow(window), USER_DEFAULT_SCREEN_DPI));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(ExitStatus(), 0);
 }
 
 TEST(ProgramFileTest, CarriesAnIcon) {

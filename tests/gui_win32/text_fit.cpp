@@ -59,8 +59,9 @@ std::string TextOverflow(HWND control) {
   int height = client.bottom;
   const DWORD type = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE)) & BS_TYPEMASK;
   const bool button = ClassName(control) == WC_BUTTONW;
-  if (button && (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON)) {
-    width -= MulDiv(13 + 4, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);  // the circle and its gap
+  if (button && (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON || type == BS_AUTOCHECKBOX ||
+                 type == BS_CHECKBOX)) {
+    width -= MulDiv(13 + 4, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);  // the circle or box and its gap
   } else if (button && type == BS_GROUPBOX) {
     width -= MulDiv(2 * 8, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);  // the frame on both sides
     // The caption stands on the frame's top line, where nothing else may be.

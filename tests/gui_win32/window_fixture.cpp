@@ -2,11 +2,17 @@
 
 #include <thread>
 
+#include "media_client.h"
 #include "utf8_files.h"
 
 const char* const kItems[4] = {"WAV > TR62XX", "TR62XX > WAV", "WAV > MB17X", "MB17X > WAV"};
 
+void ForgetSettings() { RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey); }
+
+int OptionsRow() { return MediaModuleLoads() ? 24 : 0; }
+
 Win32WindowTest::Win32WindowTest() {
+  ForgetSettings();
   app.CreateForm(form);
   form->Show();
   window = Win32HandleOf(*form);

@@ -14,6 +14,14 @@
 // The form's caption, as the window shows it.
 inline constexpr const char* kFormTitle = "Конвертор WAV - ORVIX TR62XX/MB17X";
 
+// Where the program keeps its choices; each test starts as a first run.
+inline constexpr const wchar_t* kSettingsKey = L"Software\\msgwav";
+void ForgetSettings();
+
+// The options' row above the files and the buttons, where the media module
+// loads (beside these tests it does), and otherwise none.
+int OptionsRow();
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   Win32WindowTest();

@@ -35,24 +35,35 @@ TEST_F(Win32WindowTest, EachControlStandsAsTheLayoutSays) {
   EXPECT_EQ(outer.left, Scale(246));
   EXPECT_EQ(outer.top, Scale(168));
   EXPECT_EQ(outer.right - outer.left, Scale(378));
-  EXPECT_EQ(outer.bottom - outer.top, Scale(316));
+  const int row = OptionsRow();
+  EXPECT_EQ(outer.bottom - outer.top, Scale(316 + row));
   constexpr DWORD kFrame = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & kFrame, kFrame);
 
-  // GroupBox1's children at its place, 8 and 96, plus their own.
-  const LayoutRow rows[] = {
+  // GroupBox1's children at its place, 8 and 96, plus their own; below the
+  // options' row, where there is one.
+  const int files = 96 + row;
+  std::vector<LayoutRow> rows = {
       {"rg_Mode", L"Button", BS_GROUPBOX, 8, 8, 353, 81, "Конверсия", true},
-      {"GroupBox1", L"Button", BS_GROUPBOX, 8, 96, 353, 137, "Файлы", true},
-      {"lbl_Infile", L"Static", SS_LEFTNOWORDWRAP, 8 + 16, 96 + 16, -1, 13, "Исходный файл WAV:", true},
-      {"lbl_Outfile", L"Static", SS_LEFTNOWORDWRAP, 8 + 16, 96 + 72, -1, 13, "Конвертированный файл для TR62XX:",
+      {"GroupBox1", L"Button", BS_GROUPBOX, 8, files, 353, 137, "Файлы", true},
+      {"lbl_Infile", L"Static", SS_LEFTNOWORDWRAP, 8 + 16, files + 16, -1, 13, "Исходный файл WAV:", true},
+      {"lbl_Outfile", L"Static", SS_LEFTNOWORDWRAP, 8 + 16, files + 72, -1, 13, "Конвертированный файл для TR62XX:",
        true},
-      {"btn_Infile", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 8 + 248, 96 + 38, 89, 25, "Обзор...", true},
-      {"btn_Outfile", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 8 + 248, 96 + 94, 89, 25, "Обзор...", true},
-      {"edt_Infile", L"Edit", WS_TABSTOP, 8 + 16, 96 + 40, 217, 21, "", true},
-      {"edt_Outfile", L"Edit", WS_TABSTOP, 8 + 16, 96 + 96, 217, 21, "", true},
-      {"btn_Convert", L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 240, 169, 33, "Преобразовать", false},
-      {"btn_Exit", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 192, 240, 169, 33, "Выход", true},
+      {"btn_Infile", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 8 + 248, files + 38, 89, 25, "Обзор...", true},
+      {"btn_Outfile", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 8 + 248, files + 94, 89, 25, "Обзор...", true},
+      {"edt_Infile", L"Edit", WS_TABSTOP, 8 + 16, files + 40, 217, 21, "", true},
+      {"edt_Outfile", L"Edit", WS_TABSTOP, 8 + 16, files + 96, 217, 21, "", true},
+      {"btn_Convert", L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 8, 240 + row, 169, 33, "Преобразовать", false},
+      {"btn_Exit", L"Button", BS_PUSHBUTTON | WS_TABSTOP, 192, 240 + row, 169, 33, "Выход", true},
   };
+  if (row) {
+    rows.push_back({"chk_Hq", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 16, 94, 168, 20, "Высокое качество", true});
+    rows.push_back(
+        {"chk_Normalize", L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 192, 94, 169, 20, "Выровнять громкость", true});
+  } else {
+    for (TControl* hidden : {static_cast<TControl*>(form->chk_Hq), static_cast<TControl*>(form->chk_Normalize)})
+      EXPECT_EQ(GetWindowLongW(Handle(hidden), GWL_STYLE) & WS_VISIBLE, 0) << hidden->Name();
+  }
   for (const LayoutRow& row : rows) {
     SCOPED_TRACE(row.name);
     auto* control = dynamic_cast<TControl*>(form->FindComponent(row.name));
@@ -161,15 +172,37 @@ TEST_F(Win32WindowTest, TabVisitsTheControlsInTheLayoutsOrderPassingDisabledOnes
       order.push_back(at);
     return order;
   };
-  EXPECT_EQ(tabOrder(),
-            (std::vector<HWND>{Item(0), Handle(form->btn_Infile), Handle(form->btn_Outfile),
-                               Handle(form->edt_Infile), Handle(form->edt_Outfile), Handle(form->btn_Exit)}));
+  // The options, where the window has them, after the modes; off a device
+  // they are disabled and passed by.
+  std::vector<HWND> options;
+  if (OptionsRow()) options = {Handle(form->chk_Hq), Handle(form->chk_Normalize)};
+  std::vector<HWND> expected = {Item(0)};
+  expected.insert(expected.end(), options.begin(), options.end());
+  expected.insert(expected.end(), {Handle(form->btn_Infile), Handle(form->btn_Outfile), Handle(form->edt_Infile),
+                                   Handle(form->edt_Outfile), Handle(form->btn_Exit)});
+  EXPECT_EQ(tabOrder(), expected);
   form->rg_Mode->SetItemIndex(3);  // Tab enters the group at the selected item
   form->edt_Infile->SetText("a");
   form->edt_Outfile->SetText("b");
   EXPECT_EQ(tabOrder(), (std::vector<HWND>{Item(3), Handle(form->btn_Infile), Handle(form->btn_Outfile),
                                            Handle(form->edt_Infile), Handle(form->edt_Outfile),
                                            Handle(form->btn_Convert), Handle(form->btn_Exit)}));
+}
+
+// From the modes, Tab reaches the options, and Space ticks and clears them.
+TEST_F(Win32WindowTest, TabReachesTheOptionsAndSpaceTicksThem) {
+  if (!OptionsRow()) GTEST_SKIP() << "no media module here";
+  RunWhile([&] {
+    ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Item(0); }));
+    desk::Keys({VK_TAB});
+    ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Handle(form->chk_Hq); }));
+    desk::Keys({VK_SPACE});
+    EXPECT_TRUE(desk::WaitUntil([&] { return form->chk_Hq->Checked(); }));
+    desk::Keys({VK_TAB, VK_SPACE, VK_SPACE});
+    EXPECT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Handle(form->chk_Normalize); }));
+    EXPECT_FALSE(form->chk_Normalize->Checked());
+  });
+  EXPECT_TRUE(form->chk_Hq->Checked());
 }
 
 // Fields and controls follow each other both ways.
@@ -218,7 +251,8 @@ TEST_F(Win32WindowTest, EnterPressesConvertFromAFieldAndTheFocusedButtonOnIt) {
     ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Item(0); }));
     desk::Type(Handle(form->edt_Infile), "missing.wav");
     desk::Type(Handle(form->edt_Outfile), "out.tr");
-    desk::Keys({VK_TAB, VK_TAB, VK_TAB});
+    // Past the options, where the window has them, and the two browse buttons.
+    for (int i = 0; i < (OptionsRow() ? 5 : 3); ++i) desk::Keys({VK_TAB});
     ASSERT_TRUE(desk::WaitUntil([&] { return desk::Focus(window) == Handle(form->edt_Infile); }));
     desk::Keys({VK_RETURN});
     HWND box = desk::WaitForWindow(desk::kDialogClass, "Error");

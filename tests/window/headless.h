@@ -3,8 +3,12 @@
 #pragma once
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "services.h"
@@ -15,6 +19,7 @@ struct TShownFileDialog {
   std::string filter;
   int filterIndex = 1;
   std::string fileName;  // as preset when the dialog opened
+  std::string initialDir;
   std::string defaultExt;
   TOpenOptions options = 0;
 };
@@ -51,6 +56,12 @@ class THeadlessServices : public TServices {
   void ShowForm(TForm&) override {}
   void CloseForm(TForm&) override {}
   void Run(TApplication&) override {}
+  std::unique_ptr<TSettings> OpenSettings(std::string_view name) override;
+
+  // What the settings hold, as a run of the program left them: by name, a
+  // number or a text. Every program name shares them.
+  using TStoredValue = std::variant<int, std::string>;
+  std::map<std::string, TStoredValue, std::less<>> stored;
 
  private:
   struct Step {

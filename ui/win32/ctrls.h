@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "wnd.h"
 
@@ -55,4 +57,37 @@ class RadioButtonCtrl : public Wnd {
   void OnCommand(WORD code) override;
   bool Checked() const;
   void SetChecked(bool checked);
+};
+
+// A box the user ticks or clears; Space toggles it while it has the focus.
+class CheckBoxCtrl : public Wnd {
+ public:
+  std::function<void()> onClick;
+
+  void Create(const ControlArgs& args);
+  void OnCommand(WORD code) override;
+  bool Checked() const;
+  void SetChecked(bool checked);
+};
+
+// The form's one tooltip control, which shows each control's hint when the
+// pointer rests on it.
+class TooltipCtrl {
+ public:
+  TooltipCtrl() = default;
+  ~TooltipCtrl();
+  TooltipCtrl(const TooltipCtrl&) = delete;
+  TooltipCtrl& operator=(const TooltipCtrl&) = delete;
+
+  // Made on first use, owned by `form`.
+  void SetHint(HWND form, HWND control, std::string_view hint, int maxWidth);
+  HWND Handle() const { return FHandle; }
+  void Forget() {
+    FHandle = nullptr;
+    FTools.clear();
+  }
+
+ private:
+  HWND FHandle = nullptr;
+  std::vector<HWND> FTools;
 };

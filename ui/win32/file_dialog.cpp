@@ -74,7 +74,9 @@ bool ExecuteFileDialog(HWND owner, TOpenDialog& dialog, bool save) {
   std::wstring file = Widen(dialog.FileName());
   file.resize(32768);  // the longest path the system takes, and its NUL
 
-  const std::wstring firstFolder = dialog.FileName().empty() ? FirstFolder() : std::wstring();
+  const std::wstring firstFolder = !dialog.FileName().empty()  ? std::wstring()
+                                   : !dialog.InitialDir().empty() ? Widen(dialog.InitialDir())
+                                                                  : FirstFolder();
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;

@@ -56,6 +56,7 @@ ATOM FormWindow::WindowClass() {
 }
 
 FormWindow::FormWindow(TForm& form) : FForm(&form), FTexts(TextsOf(form)) {
+  FSurface.tooltip = &FTooltip;
   // WM_NCCREATE keeps the handle.
   if (!CreateWindowExW(0, MAKEINTATOM(WindowClass()), Widen(form.Caption()).c_str(), WS_OVERLAPPEDWINDOW,
                        form.Left(), form.Top(), form.Width(), form.Height(), nullptr, nullptr,
@@ -124,6 +125,7 @@ void FormWindow::DropFiles(HDROP drop) {
 }
 
 void FormWindow::Forget() {
+  FTooltip.Forget();  // an owned window, gone before its owner
   for (auto& peer : FPeers) peer->Release();
   if (FForm) FForm->SetPeer(nullptr);
   FForm = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ctrls.h"
 #include "font.h"
 #include "peers.h"
 
@@ -51,5 +52,6 @@ class FormWindow : public TControlPeer {
   std::wstring FTexts;  // what the form's font must be able to draw
   FormSurface FSurface;
   FontPtr FFont;
+  TooltipCtrl FTooltip;
   std::vector<std::unique_ptr<ControlPeer>> FPeers;
 };

@@ -64,6 +64,9 @@ class WndPeer : public ControlPeer {
     FWnd.SetBounds(Place());
     FWnd.SetText(control.Text());
     FWnd.SetEnabled(control.Enabled());
+    FWnd.SetVisible(control.Visible());
+    if (!control.Hint().empty() && Surface().tooltip)
+      Surface().tooltip->SetHint(Surface().window, FWnd.Handle(), control.Hint(), Surface().dpi.Scale(320));
   }
   void ForgetWindows() override { FWnd.Forget(); }
   // Where the native control goes, once its font is set.
@@ -81,6 +84,26 @@ class ButtonPeer : public WndPeer<ButtonCtrl> {
       if (Control()) Control()->Click();
     };
   }
+};
+
+class CheckBoxPeer : public WndPeer<CheckBoxCtrl> {
+ public:
+  CheckBoxPeer(TCheckBox& box, const FormSurface& surface, POINT origin, int id)
+      : WndPeer(box, surface, origin), FBox(box) {
+    FWnd.Create(Args(id));
+    FWnd.onClick = [this] {
+      if (Control()) FBox.SetChecked(FWnd.Checked());
+    };
+  }
+
+ protected:
+  void Apply(TControl& control) override {
+    WndPeer::Apply(control);
+    FWnd.SetChecked(FBox.Checked());
+  }
+
+ private:
+  TCheckBox& FBox;
 };
 
 class EditPeer : public WndPeer<EditCtrl> {
@@ -201,6 +224,8 @@ std::unique_ptr<ControlPeer> NewPeer(TControl& control, const FormSurface& surfa
     peer = std::make_unique<RadioGroupPeer>(*group, surface, origin, nextId);
   else if (auto* box = dynamic_cast<TGroupBox*>(&control))
     peer = std::make_unique<GroupBoxPeer>(*box, surface, origin, nextId++);
+  else if (auto* box = dynamic_cast<TCheckBox*>(&control))
+    peer = std::make_unique<CheckBoxPeer>(*box, surface, origin, nextId++);
   else if (auto* button = dynamic_cast<TButton*>(&control))
     peer = std::make_unique<ButtonPeer>(*button, surface, origin, nextId++);
   else if (auto* edit = dynamic_cast<TEdit*>(&control))

@@ -9,11 +9,15 @@
 #include "controls.h"
 #include "dpi.h"
 
-// What the peers of one form share: its window, its DPI and its font.
+class TooltipCtrl;
+
+// What the peers of one form share: its window, its DPI, its font and the
+// tooltip that shows the controls' hints.
 struct FormSurface {
   HWND window = nullptr;
   Dpi dpi;
   HFONT font = nullptr;
+  TooltipCtrl* tooltip = nullptr;
 };
 
 class ControlPeer : public TControlPeer {

@@ -11,6 +11,7 @@
 #include "form_window.h"
 #include "forms.h"
 #include "message_box.h"
+#include "registry_settings.h"
 #include "utf8_files.h"
 
 class Win32Services : public TServices {
@@ -26,6 +27,8 @@ class Win32Services : public TServices {
   }
 
   void ShowForm(TForm& form) override { Realize(form).Show(); }
+
+  std::unique_ptr<TSettings> OpenSettings(std::string_view name) override { return OpenRegistrySettings(name); }
 
   void CloseForm(TForm& form) override {
     if (auto* window = dynamic_cast<FormWindow*>(form.Peer())) window->Destroy();

@@ -54,6 +54,13 @@ void Wnd::SetEnabled(bool enabled) {
   if (!IsWindowEnabled(FHandle) != !enabled) EnableWindow(FHandle, enabled);
 }
 
+// Its own style, not IsWindowVisible: a control on a form not shown yet is
+// not visible either way.
+void Wnd::SetVisible(bool visible) {
+  const bool shown = (GetWindowLongW(FHandle, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != visible) ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+}
+
 namespace {
 
 // How a static control of `style` draws its text: DrawTextW's format, as the

@@ -45,6 +45,7 @@ class Wnd {
   void SetBounds(const RECT& bounds);
   void SetFont(HFONT font);
   void SetEnabled(bool enabled);
+  void SetVisible(bool visible);
 
   // A notification (BN_CLICKED, EN_CHANGE...) that the control sent its parent.
   virtual void OnCommand(WORD /*code*/) {}

@@ -2,7 +2,11 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dnd.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/filedlg.h>
 #include <wx/fontenum.h>
 #include <wx/frame.h>
@@ -12,7 +16,9 @@
 #include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <fnmatch.h>
@@ -21,13 +27,16 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms.h"
@@ -50,6 +59,25 @@ void Guarded(Fn&& fn) {
     Application->ShowException(e);
   }
 }
+
+// The layout's pixels are at 96 dpi. Where the desktop's fonts are set
+// larger (GDK_DPI_SCALE, Xft.dpi), places and sizes grow with them, as the
+// platform scales a form for its monitor, so that each text keeps the room
+// the layout gave it; at 96 dpi they are the layout's own.
+double LayoutScale() {
+  static const double scale = [] {
+#ifdef __WXGTK__
+    const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
+    if (dpi > 0) return dpi / 96.0;
+#endif
+    return 1.0;
+  }();
+  return scale;
+}
+
+int Scaled(int pixels) { return static_cast<int>(std::lround(pixels * LayoutScale())); }
+wxPoint Scaled(wxPoint at) { return {Scaled(at.x), Scaled(at.y)}; }
+wxSize Scaled(wxSize size) { return {Scaled(size.x), Scaled(size.y)}; }
 
 wxColour Colour(TColor color) {
   return wxSystemSettings::GetColour(color == clBtnFace ? wxSYS_COLOUR_BTNFACE
@@ -134,19 +162,34 @@ void ControlPeer::Sync() {
   } else {
     if (Utf8(FWidget->GetLabel()) != control.Caption()) FWidget->SetLabel(Wx(control.Caption()));
   }
+  if (auto* check = dynamic_cast<TCheckBox*>(&control)) {
+    auto* box = static_cast<wxCheckBox*>(FWidget);
+    if (box->GetValue() != check->Checked()) box->SetValue(check->Checked());
+  }
   if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
     auto* box = static_cast<wxRadioBox*>(FWidget);
     if (group->ItemIndex() >= 0 && box->GetSelection() != group->ItemIndex())
       box->SetSelection(group->ItemIndex());
   }
+  // A label fits its text as drawn here, the size kept in the layout's pixels.
+  std::optional<wxSize> fit;
   if (auto* label = dynamic_cast<TLabel*>(&control); label && label->AutoSize()) {
     FWidget->InvalidateBestSize();
-    wxSize fit = FWidget->GetBestSize();
-    label->SetBounds(label->Left(), label->Top(), fit.x, fit.y);
+    fit = FWidget->GetBestSize();
+    const double scale = LayoutScale();
+    label->SetBounds(label->Left(), label->Top(), static_cast<int>(std::ceil(fit->x / scale)),
+                     static_cast<int>(std::ceil(fit->y / scale)));
   }
   FWidget->Enable(control.Enabled());
-  wxRect rect(FOrigin.x + control.Left(), FOrigin.y + control.Top(), control.Width(),
-              control.Height());
+  if (FWidget->IsShown() != control.Visible()) FWidget->Show(control.Visible());
+  if (Utf8(FWidget->GetToolTipText()) != control.Hint()) {
+    if (control.Hint().empty())
+      FWidget->UnsetToolTip();
+    else
+      FWidget->SetToolTip(Wx(control.Hint()));
+  }
+  wxRect rect(Scaled(FOrigin + wxPoint(control.Left(), control.Top())),
+              fit ? *fit : Scaled(wxSize(control.Width(), control.Height())));
   if (FWidget->GetRect() != rect) FWidget->SetSize(rect);
   FSyncing = false;
 }
@@ -218,7 +261,7 @@ std::shared_ptr<FormPeer> FormPeer::Create(TForm& form) {
   std::shared_ptr<FormPeer> peer(new FormPeer(form));
   std::weak_ptr<FormPeer> weak = peer;
   peer->FFrame = new wxFrame(nullptr, wxID_ANY, Wx(form.Caption()),
-                             wxPoint(form.Left(), form.Top()), wxSize(form.Width(), form.Height()));
+                             wxPoint(form.Left(), form.Top()), Scaled(wxSize(form.Width(), form.Height())));
   auto* client = new wxPanel(peer->FFrame);
   client->SetFont(FontOf(form.Font));
   client->SetForegroundColour(Colour(form.Font.Color));
@@ -272,6 +315,10 @@ void FormPeer::Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin
       OnEvent(widget, wxEVT_RADIOBOX, peer, [](TControl& c, wxCommandEvent& event) {
         static_cast<TRadioGroup&>(c).SetItemIndex(event.GetSelection());
       });
+    } else if (dynamic_cast<TCheckBox*>(child)) {
+      OnEvent(widget, wxEVT_CHECKBOX, peer, [](TControl& c, wxCommandEvent& event) {
+        static_cast<TCheckBox&>(c).SetChecked(event.IsChecked());
+      });
     } else if (dynamic_cast<TButton*>(child)) {
       OnEvent(widget, wxEVT_BUTTON, peer, [](TControl& c, wxCommandEvent&) { c.Click(); });
     } else if (dynamic_cast<TEdit*>(child)) {
@@ -285,8 +332,9 @@ void FormPeer::Build(TWinControl& parent, wxWindow* widgetParent, wxPoint origin
   }
 }
 
-wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
-  wxSize size(control.Width(), control.Height());
+wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint layoutAt) {
+  const wxPoint at = Scaled(layoutAt);
+  const wxSize size = Scaled(wxSize(control.Width(), control.Height()));
   wxString caption = Wx(control.Caption());
 
   if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
@@ -300,6 +348,7 @@ wxWindow* FormPeer::NewWidget(TControl& control, wxWindow* parent, wxPoint at) {
     return box;
   }
   if (dynamic_cast<TGroupBox*>(&control)) return new wxStaticBox(parent, wxID_ANY, caption, at, size);
+  if (dynamic_cast<TCheckBox*>(&control)) return new wxCheckBox(parent, wxID_ANY, caption, at, size);
   if (auto* button = dynamic_cast<TButton*>(&control)) {
     auto* widget = new wxButton(parent, wxID_ANY, caption, at, size);
     if (button->Default()) widget->SetDefault();
@@ -442,6 +491,8 @@ class WxServices : public TServices {
     wxTheApp->MainLoop();
   }
 
+  std::unique_ptr<TSettings> OpenSettings(std::string_view name) override;
+
   FormPeer& Realize(TForm& form) {
     if (auto* peer = dynamic_cast<FormPeer*>(form.Peer())) return *peer;
     return *FForms.emplace_back(FormPeer::Create(form));
@@ -464,6 +515,7 @@ class WxServices : public TServices {
     wxFileDialog native(ActiveFrame(), Wx(dialog.Title()), wxEmptyString, wxEmptyString,
                         Wx(NativeFilter(filter)), style);
     if (index >= 0) native.SetFilterIndex(index);
+    if (dialog.FileName().empty() && !dialog.InitialDir().empty()) native.SetDirectory(Wx(dialog.InitialDir()));
     if (!dialog.FileName().empty()) {
       const std::string& name = dialog.FileName();
       auto path = std::filesystem::absolute(PathFromUtf8(name));
@@ -483,6 +535,57 @@ class WxServices : public TServices {
   std::vector<std::shared_ptr<FormPeer>> FForms;
   bool FBusy = false;
 };
+
+namespace {
+
+// NAME.conf in the user's configuration folder, $XDG_CONFIG_HOME or
+// ~/.config, read afresh for each value and written at each change: the
+// settings may outlive the toolkit, which the forms do. wx's own complaints
+// (a folder it cannot write) are no business of the user's.
+class WxSettings : public TSettings {
+ public:
+  explicit WxSettings(std::string_view name) : FName(Wx(name)) {}
+
+  std::optional<int> ReadInteger(std::string_view name) override {
+    long value = 0;
+    std::optional<std::string> text = ReadString(name);
+    if (!text || !Wx(*text).ToLong(&value) || value < INT_MIN || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+  }
+  std::optional<std::string> ReadString(std::string_view name) override {
+    wxLogNull quiet;
+    wxString text;
+    if (!Open()->Read(Wx(name), &text)) return std::nullopt;
+    return Utf8(text);
+  }
+  void WriteInteger(std::string_view name, int value) override {
+    wxLogNull quiet;
+    Open()->Write(Wx(name), static_cast<long>(value));
+  }
+  void WriteString(std::string_view name, std::string_view value) override {
+    wxLogNull quiet;
+    Open()->Write(Wx(name), Wx(value));
+  }
+
+ private:
+  // Written back, where changed, as it goes; the folder is made first, as
+  // XDG would have it, where it is not there yet.
+  std::unique_ptr<wxFileConfig> Open() const {
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const wxString folder = wxFileConfig::GetLocalFile(FName).GetPath();
+    if (!wxFileName::DirExists(folder)) wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    return std::make_unique<wxFileConfig>(FName, wxEmptyString, wxEmptyString, wxEmptyString,
+                                          wxCONFIG_USE_LOCAL_FILE);
+  }
+
+  wxString FName;
+};
+
+}  // namespace
+
+std::unique_ptr<TSettings> WxServices::OpenSettings(std::string_view name) {
+  return std::make_unique<WxSettings>(name);
+}
 
 namespace {
 

@@ -116,7 +116,10 @@ async function convertNatively(inputs, from, to, { flags = ['--strict'], languag
   for (const name of fs.readdirSync(dir)) outputs[name] = fs.readFileSync(path.join(dir, name));
   // A decoder's reason follows the input as it was named, the page's the file's name.
   const folders = new Set(inputs.map((input) => `${path.dirname(input)}/`));
-  const messages = stderr.split('\n').filter(Boolean).map((line) => {
+  // Towards a message file, a line that names an output is a notice after a
+  // success (what clipped, a level lowered), which the page does not show.
+  const notice = (line) => to !== 'wav' && line.startsWith(`msgwav: ${dir}/`);
+  const messages = stderr.split('\n').filter((line) => line && !notice(line)).map((line) => {
     let message = line.replace(/^msgwav: /, '');
     for (const folder of folders) message = message.split(folder).join('');
     return message;
