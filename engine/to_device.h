@@ -144,7 +144,7 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
                              : Pass(in, chain, rate, hq, progress, sink, Truncate{clipping});
     if (r == convOk) sink.Finish();
     const std::uint8_t pad = 0;
-    if (r == convOk && wav && format.codec == Codec::Gsm && sink.Bytes() % 2 != 0) writer.PutBytes(&pad, 1);
+    if (r == convOk && wav && sink.Bytes() % 2 != 0) writer.PutBytes(&pad, 1);
     bytes = sink.Bytes();
     samples = sink.Samples();
     return r;

@@ -41,8 +41,9 @@ inline std::uint32_t MakeWavHeader(std::uint8_t* out, Codec codec, std::uint32_t
     engine_io::StoreU16(out + at, v);
     at += 2;
   };
-  // GSM's odd data is followed by RIFF's pad byte, as ffmpeg writes it.
-  const std::uint32_t pad = gsm ? dataBytes & 1 : 0;
+  // Odd data is followed by RIFF's pad byte, as ffmpeg writes it: readers
+  // that walk the chunks would otherwise misread what follows.
+  const std::uint32_t pad = dataBytes & 1;
   id("RIFF");
   u32(dataBytes > UINT32_MAX - (size - 8) - pad ? UINT32_MAX : dataBytes + size - 8 + pad);
   id("WAVE");

@@ -302,6 +302,7 @@ TEST(TelephoneFormats, TheirWavFilesHoldTheCodecsCodesWithTheChunksTheyNeed) {
     EXPECT_EQ(static_cast<unsigned char>(fmt[0]) | static_cast<unsigned char>(fmt[1]) << 8, c.tag);
     EXPECT_EQ(U32(fmt, 4), c.rate);
     EXPECT_EQ(U32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(wav.size() % 2, 0u);  // 2003 codes of 8 bits, and RIFF's pad byte
     EXPECT_EQ(Chunk(wav, "data"), c.encode(samples));
     if (c.tag != 1) {
       EXPECT_EQ(U32(Chunk(wav, "fact"), 0), samples.size());
