@@ -6,12 +6,14 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch_plan.h"
@@ -20,8 +22,10 @@
 #include "decoded_input.h"
 #include "media_client.h"
 #include "modes.h"
+#include "preset_files.h"
 #include "sentences.h"
 #include "soxr_resampler.h"
+#include "stored_zip.h"
 #include "to_device.h"
 #include "wav_input.h"
 
@@ -52,7 +56,13 @@ struct ProgressLog {
   bool twoPasses = false;
   bool secondPass = false;
   int shown = -1;  // the last percent of the first pass shown
+  // Of one file among `parts` made of the input, one after another: each
+  // has its share of the bar.
+  int part = 0;
+  int parts = 1;
 };
+
+void Report(const ProgressLog& log, int percent) { ReportPercent((log.part * 100 + percent) / log.parts); }
 
 bool StartsWith(const char* text, size_t size, std::string_view prefix) {
   return size >= prefix.size() && std::memcmp(text, prefix.data(), prefix.size()) == 0;
@@ -66,9 +76,9 @@ void TakePercent(ProgressLog& log) {
   for (size_t i = kPrefix.size(); i < log.used && log.line[i] >= '0' && log.line[i] <= '9'; ++i)
     percent = percent * 10 + (log.line[i] - '0');
   if (!log.twoPasses) {
-    ReportPercent(percent);
+    Report(log, percent);
   } else if (log.secondPass) {
-    ReportPercent(50 + percent / 2);
+    Report(log, 50 + percent / 2);
   }
 }
 
@@ -78,7 +88,7 @@ void TakeFirstPassRead(ProgressLog& log, double at, double size) {
   const int percent = static_cast<int>(50 * at / size);
   if (percent <= log.shown) return;
   log.shown = percent;
-  ReportPercent(percent);
+  Report(log, percent);
 }
 
 ssize_t WriteLog(void* cookie, const char* data, size_t size) {
@@ -141,9 +151,12 @@ std::FILE* OpenInput(Input& input) {
 // Every stream one conversion needs; the output is kept once it succeeded.
 class Streams {
  public:
-  // `twoPasses` where the chain finds its gain in a first pass.
-  Streams(double inputSize, bool twoPasses) : input_{inputSize, &progress_} {
+  // `twoPasses` where the chain finds its gain in a first pass; `part` of
+  // `parts` where the input makes several files.
+  Streams(double inputSize, bool twoPasses, int part = 0, int parts = 1) : input_{inputSize, &progress_} {
     progress_.twoPasses = twoPasses;
+    progress_.part = part;
+    progress_.parts = parts;
     in_ = OpenInput(input_);
     out_ = open_memstream(&bytes_, &count_);
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
@@ -161,9 +174,7 @@ class Streams {
   bool ReadFailed() const { return input_.failed; }
 
   int Keep(int result) {
-    std::fflush(log_);
-    if (std::fclose(out_) != 0 && result == convOk) result = convWriteError;
-    out_ = nullptr;
+    result = Close(result);
     if (result == convOk) {
       gOutput = bytes_;
       gOutputSize = count_;
@@ -171,6 +182,21 @@ class Streams {
     }
     return result;
   }
+
+  // Ends the output; its bytes stay here.
+  int Close(int result) {
+    std::fflush(log_);
+    // A memory stream's size is where its last write ended, and a header
+    // is written last, at the start: the output runs to the stream's end.
+    off_t end = -1;
+    if (out_ && fseeko(out_, 0, SEEK_END) == 0) end = ftello(out_);
+    if (out_ && std::fclose(out_) != 0 && result == convOk) result = convWriteError;
+    out_ = nullptr;
+    if (end > 0 && static_cast<size_t>(end) > count_) count_ = static_cast<size_t>(end);
+    return result;
+  }
+  const char* Bytes() const { return bytes_; }
+  size_t Size() const { return count_; }
 
  private:
   Input input_;
@@ -204,14 +230,43 @@ struct SoxrHq {
 };
 
 // The conversion the page planned (msgwav_plan), with the user's choices;
-// none where the numbers are no conversion of the table.
-std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize) {
+// none where the numbers are no conversion of the table. `level` is NaN
+// where none is set.
+std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize, double level) {
   constexpr int kCount = static_cast<int>(std::size(kFormats));
   if (from < 0 || from >= kCount || to < 0 || to >= kCount) return std::nullopt;
-  const Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
-                              Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
+                        Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  if (!std::isnan(level)) {
+    if (!(level >= kLevelRange[0] && level <= kLevelRange[1]) || normalize) return std::nullopt;
+    conversion.settings.level = level;
+  }
   if (!conversion.Valid()) return std::nullopt;
   return conversion;
+}
+
+// The telephone system the page planned for, by its place in the table; null for none.
+const Preset* PagePreset(int preset) {
+  return preset >= 0 && preset < static_cast<int>(std::size(kPresets)) ? &kPresets[preset] : nullptr;
+}
+
+// What the last conversion left to say beside its result: the telephone
+// system's limit that an output is beyond, and the outputs whose speech
+// level had to stay below the one asked.
+struct Beyond {
+  const Preset* preset = nullptr;
+  Format format = Format::Wav;
+  std::uint64_t size = 0;
+  std::string output;
+};
+std::optional<Beyond> gBeyond;
+std::vector<std::pair<std::string, double>> gLowered;
+
+// Whether an output keeps the system's limits; where not, what it is.
+bool KeepsLimits(const Preset* preset, Format format, size_t size, const std::string& output) {
+  if (!preset || BeyondLimits(*preset, Info(format), size, output, Language::English).empty()) return true;
+  gBeyond = Beyond{preset, format, size, output};
+  return false;
 }
 
 // The last conversion's failure, for its sentence.
@@ -301,24 +356,33 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
 extern "C" {
 
 // Plans `count` files, named one after another in `names`, each ended by a
-// NUL, as the page converts them together (PlanBatch), for the device of
-// the page's `mode` (the window's item order); where `dropped`, the first
-// file chooses the mode first, as a file dropped on the window does.
-// Returns the mode planned for. msgwav_output then holds, for each file, its
-// input and its output format (Format, a byte each) and its output name
-// ended by a NUL.
-EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int dropped) {
+// NUL, as the page converts them together (PlanPageBatch), for the page's
+// `mode` (the window's item order, then modes.h's), the telephone system
+// `preset` (its place in kPresets) and the telephone format `format`
+// (Format) its modes name; where `dropped`, the first file chooses the mode
+// first, as a file dropped on the window does. Returns the mode planned for.
+// msgwav_output then holds, for each output, its input and its output
+// format (Format, a byte each), the system whose limits it keeps (its place
+// in kPresets plus one, a byte, 0 for none), which of the files it is made
+// of (four bytes, little-endian) and its name ended by a NUL.
+EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int dropped, int preset,
+                                     int format) {
   ReleaseOutput();
-  constexpr int kModes = static_cast<int>(std::size(kWindowModes));
-  if (count < 0 || mode < 0 || mode >= kModes) return -1;
+  constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
+  const bool towardsFormat = format >= 0 && format < kFormatCount && Info(static_cast<Format>(format)).telephone &&
+                             Conversion{Format::Wav, static_cast<Format>(format)}.Valid();
+  if (count < 0 || mode < 0 || mode >= kPageModeCount || !PagePreset(preset) || !towardsFormat) return -1;
   std::vector<std::string> files;
   for (const char* name = names; static_cast<int>(files.size()) < count; name += files.back().size() + 1)
     files.emplace_back(name);
-  if (dropped && count > 0) mode = ModeReading(files[0], mode, true);
+  if (dropped && count > 0) mode = PageModeReading(files[0], mode);
+  const BatchTarget target{mode, PagePreset(preset), static_cast<Format>(format)};
   std::string planned;
-  for (const PlannedFile& file : PlanBatch(files, kWindowModes[mode].device(), {})) {
+  for (const PlannedFile& file : PlanPageBatch(files, target, {})) {
     planned += static_cast<char>(file.conversion.from);
     planned += static_cast<char>(file.conversion.to);
+    planned += static_cast<char>(file.preset ? file.preset - kPresets + 1 : 0);
+    for (int shift = 0; shift < 32; shift += 8) planned += static_cast<char>((file.input >> shift) & 0xFF);
     planned.append(file.output).push_back('\0');
   }
   gOutput = static_cast<char*>(std::malloc(planned.size() + 1));
@@ -331,22 +395,72 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 // Converts the page's file of `size` bytes through the runner, as msgwav
 // converts it: from the format `from` to the format `to` (as msgwav_plan
 // gives them), through libsoxr where `hq` asks, at -1 dBFS where `normalize`
-// asks, both only towards a message file. Returns the ConvResult, -1 for no
-// conversion of the table; msgwav_failure_text then gives the decoder's
-// reason, if any. The output stays readable through msgwav_output and
-// msgwav_output_size until the next conversion or msgwav_release; on failure
-// it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize) {
+// asks, at the speech level `level` (dBov, NaN for none), each only towards a
+// message file; within the limits of the telephone system `preset` (its
+// place in kPresets, -1 for none), into a ZIP file of its folders where it
+// keeps one a rate. `output` is the planned name. Returns the ConvResult, -1
+// for no conversion of the table; msgwav_failure_text then gives the
+// decoder's reason, if any, msgwav_refusal_text the system's, and
+// msgwav_notice_text what became of the level. The output stays readable
+// through msgwav_output and msgwav_output_size until the next conversion or
+// msgwav_release; on failure it is empty.
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level,
+                                        int preset, const char* output) {
   ReleaseOutput();
   gFailure = {};
-  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize);
-  if (!conversion) return -1;
-  Streams streams(size, normalize != 0 && !conversion->ToWav());
-  if (!streams.Open()) return convWriteError;
-  gFailure = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
-  // Whatever a reader made of a failed read, the file was not there to read.
-  if (streams.ReadFailed()) gFailure = {.code = convReadError};
-  return streams.Keep(gFailure.code);
+  gBeyond.reset();
+  gLowered.clear();
+  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize, level);
+  const Preset* system = PagePreset(preset);
+  if (!conversion || (preset != -1 && !system) || !output) return -1;
+  const bool twoPasses = (normalize != 0 || conversion->settings.level) && !conversion->ToWav();
+  std::vector<ZipMember> members;
+  if (system && system->perRateFolders) members = ZipMembers(*system, output);
+  if (members.empty()) members.push_back({conversion->to, output});
+  StoredZip zip;
+  for (size_t part = 0; part < members.size(); ++part) {
+    Conversion made = *conversion;
+    made.to = members[part].format;
+    Streams streams(size, twoPasses, static_cast<int>(part), static_cast<int>(members.size()));
+    if (!streams.Open()) return convWriteError;
+    gFailure = RunConversion(made, streams.In(), streams.Out(), streams.Log());
+    // Whatever a reader made of a failed read, the file was not there to read.
+    if (streams.ReadFailed()) gFailure = {.code = convReadError};
+    const std::string& name = members[part].path;
+    const int result = streams.Close(gFailure.code);
+    if (result != convOk) return result;
+    if (!KeepsLimits(system, made.to, streams.Size(), name)) return convWriteError;
+    if (gFailure.lowered) gLowered.emplace_back(name, gFailure.level);
+    if (members.size() == 1) return streams.Keep(result);
+    if (!zip.Add(name, streams.Bytes(), streams.Size())) return convWriteError;
+  }
+  const std::string file = zip.Finish();
+  gOutput = static_cast<char*>(std::malloc(file.size() + 1));
+  if (!gOutput) return convWriteError;
+  std::memcpy(gOutput, file.data(), file.size());
+  gOutputSize = file.size();
+  return convOk;
+}
+
+// The telephone system's refusal of the last conversion's output, a whole
+// sentence (in Russian where `russian`), or "" where it kept the limits.
+EMSCRIPTEN_KEEPALIVE const char* msgwav_refusal_text(int russian) {
+  static std::string text;
+  const Language language = russian ? Language::Russian : Language::English;
+  text = gBeyond ? BeyondLimits(*gBeyond->preset, Info(gBeyond->format), gBeyond->size, gBeyond->output, language)
+                 : std::string();
+  return text.c_str();
+}
+
+// Of the last conversion: each output whose speech level stayed below the
+// one asked so that nothing clips, a sentence a line; "" for none.
+EMSCRIPTEN_KEEPALIVE const char* msgwav_notice_text(int russian) {
+  static std::string text;
+  const Language language = russian ? Language::Russian : Language::English;
+  text.clear();
+  for (const auto& [output, reached] : gLowered)
+    text += (text.empty() ? "" : "\n") + Say(language, Sentence::LevelLowered, {output, Seconds(reached)});
+  return text.c_str();
 }
 
 // The sentence msgwav puts after the input's name for the last conversion's
@@ -369,7 +483,7 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channe
                                                 std::uint32_t rate, int to, int hq, int normalize) {
   ReleaseOutput();
   const std::optional<Conversion> conversion =
-      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize);
+      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize, std::nan(""));
   if (!conversion) return -1;
   if (channels < 1 || rate == 0) return convDamaged;
   Streams streams(0, false);
