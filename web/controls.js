@@ -84,7 +84,15 @@ function setMode(index) {
   $('input-caption').textContent = input;
   $('output-caption').textContent = output;
   $('input').accept = accept;
+  updateChoices();
   updateOptions();
+}
+
+// A system or a format is chosen in its own mode: in the others its list
+// waits, out of the keyboard's way.
+function updateChoices() {
+  $('system').disabled = state.busy || state.mode !== PAGE_MODES.system;
+  $('format').disabled = state.busy || state.mode !== PAGE_MODES.format;
 }
 
 // What a mode calls its files, and what its file input offers.
@@ -192,8 +200,7 @@ function setBusy(busy) {
   state.busy = busy;
   $('input').disabled = busy;
   for (const radio of document.querySelectorAll('input[name="mode"]')) radio.disabled = busy;
-  $('system').disabled = busy;
-  $('format').disabled = busy;
+  updateChoices();
   $('work').hidden = !busy;
   updateButtons();
 }

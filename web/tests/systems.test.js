@@ -224,6 +224,7 @@ test('a dropped telephone system\'s file chooses the mode that reads it; a recor
     await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
     return page.locator('input[name="mode"]:checked').evaluate((e) => e.parentElement.textContent.trim());
   };
+  await page.getByRole('radio', { name: 'Запись > формат', exact: true }).check();
   await page.locator('#format').selectOption(String(formatIndex('vox')));
   const cases = [
     ['prompt.ULAW', 'Формат телефонной системы > WAV', ['prompt.wav']],
@@ -238,14 +239,16 @@ test('a dropped telephone system\'s file chooses the mode that reads it; a recor
     assert.equal(await drop(name), mode, name);
     assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), outputs.map((output) => `${name} → ${output}`), name);
   }
-  // Another system plans the files again: the one chosen stays a format's file.
-  const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
-  await page.locator('#system').selectOption({ label: 'Asterisk' });
-  await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
-  assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), ['prompt.sln16 → prompt.wav']);
+  await page.getByRole('radio', { name: 'Запись > телефонная система', exact: true }).check();
   assert.equal(await drop('Greeting for the office.mp3'), 'Запись > телефонная система');
   assert.deepEqual(await page.locator('#outputs li > span').allTextContents(),
     ['ulaw', 'alaw', 'g722', 'sln16', 'wav'].map((extension) => `Greeting for the office.mp3 → Greeting for.${extension}`));
+  // Another system plans the same files again; the other mode's list waits.
+  const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
+  await page.locator('#system').selectOption({ label: 'FreeSWITCH' });
+  await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
+  assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), ['Greeting for the office.mp3 → Greeting for.zip']);
+  assert.ok(await page.locator('#format').isDisabled());
   assert.deepEqual(watch.problems, []);
   await context.close();
 });
