@@ -89,8 +89,9 @@ function setMode(index) {
 }
 
 // A system or a format is chosen in its own mode: in the others its list
-// waits, out of the keyboard's way.
+// waits, out of the keyboard's way, and what a system gets is not told.
 function updateChoices() {
+  $('system-hint').hidden = state.mode !== PAGE_MODES.system;
   $('system').disabled = state.busy || state.mode !== PAGE_MODES.system;
   $('format').disabled = state.busy || state.mode !== PAGE_MODES.format;
 }
