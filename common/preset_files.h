@@ -13,6 +13,10 @@
 // keeps one folder a rate; empty where it keeps them all together.
 std::string RateFolder(const Preset& preset, const FormatInfo& format);
 
+// Whether an output of `size` bytes in `format` keeps the size and the
+// length the system's vendor documents.
+bool WithinLimits(const Preset& preset, const FormatInfo& format, std::uint64_t size);
+
 // Why an output of `size` bytes in `format`, named `output`, would not do for
 // the system: beyond the size or the length its vendor documents. Empty when
 // it keeps them.

@@ -264,7 +264,7 @@ std::vector<std::pair<std::string, double>> gLowered;
 
 // Whether an output keeps the system's limits; where not, what it is.
 bool KeepsLimits(const Preset* preset, Format format, size_t size, const std::string& output) {
-  if (!preset || BeyondLimits(*preset, Info(format), size, output, Language::English).empty()) return true;
+  if (!preset || WithinLimits(*preset, Info(format), size)) return true;
   gBeyond = Beyond{preset, format, size, output};
   return false;
 }
@@ -329,8 +329,8 @@ class PlanarInput {
 
 // The page's media module, which the runner calls for the chains the engine
 // alone cannot run: FFmpeg's decoders and libsoxr are built in, and run the
-// module's own chains towards a device. The page writes no other format, so
-// an encoder is answered as a missing module.
+// module's own chains towards a device or a telephone format. The page
+// writes no recording but WAV, so an encoder is answered as a missing module.
 bool MediaModuleLoads() { return true; }
 
 MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input,
