@@ -18,7 +18,9 @@ double Length(const FormatInfo& format, std::uint64_t size) {
 
 bool TooLarge(const Preset& preset, std::uint64_t size) { return preset.maxBytes && size > preset.maxBytes; }
 
-bool TooLong(const Preset& preset, double seconds) { return preset.maxSeconds && seconds > preset.maxSeconds; }
+bool TooLong(const Preset& preset, double seconds) {
+  return preset.maxSeconds && seconds > preset.maxSeconds;
+}
 
 }  // namespace
 

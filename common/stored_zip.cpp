@@ -40,7 +40,8 @@ constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 
 bool StoredZip::Add(std::string_view path, const void* data, std::size_t size) {
   const std::uint64_t offset = bytes_.size();
-  if (size >= 0xFFFFFFFFu || offset + size + 30 + path.size() >= 0xFFFFFFFFu || count_ == 0xFFFF) return false;
+  if (size >= 0xFFFFFFFFu || offset + size + 30 + path.size() >= 0xFFFFFFFFu || count_ == 0xFFFF)
+    return false;
   const std::uint32_t crc = Crc32(static_cast<const unsigned char*>(data), size);
   const auto common = [&](std::string& to) {
     Put16(to, kVersion);
