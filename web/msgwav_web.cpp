@@ -31,6 +31,9 @@
 
 namespace {
 
+// The planned name of the output being made (msgwav_output_name).
+char gOutputName[1024];
+
 // The output of the last conversion, kept until the next one or a release.
 char* gOutput = nullptr;
 size_t gOutputSize = 0;
@@ -174,7 +177,14 @@ class Streams {
   bool ReadFailed() const { return input_.failed; }
 
   int Keep(int result) {
-    result = Close(result);
+    std::fflush(log_);
+    // A memory stream's size is where its last write ended, and a header
+    // is written last, at the start: the output runs to the stream's end.
+    off_t end = -1;
+    if (fseeko(out_, 0, SEEK_END) == 0) end = ftello(out_);
+    if (std::fclose(out_) != 0 && result == convOk) result = convWriteError;
+    out_ = nullptr;
+    if (end > 0 && static_cast<size_t>(end) > count_) count_ = static_cast<size_t>(end);
     if (result == convOk) {
       gOutput = bytes_;
       gOutputSize = count_;
@@ -182,21 +192,6 @@ class Streams {
     }
     return result;
   }
-
-  // Ends the output; its bytes stay here.
-  int Close(int result) {
-    std::fflush(log_);
-    // A memory stream's size is where its last write ended, and a header
-    // is written last, at the start: the output runs to the stream's end.
-    off_t end = -1;
-    if (out_ && fseeko(out_, 0, SEEK_END) == 0) end = ftello(out_);
-    if (out_ && std::fclose(out_) != 0 && result == convOk) result = convWriteError;
-    out_ = nullptr;
-    if (end > 0 && static_cast<size_t>(end) > count_) count_ = static_cast<size_t>(end);
-    return result;
-  }
-  const char* Bytes() const { return bytes_; }
-  size_t Size() const { return count_; }
 
  private:
   Input input_;
@@ -245,6 +240,20 @@ std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize
   return conversion;
 }
 
+// The last conversion's failure, for its sentence.
+MediaFailure gFailure;
+
+// Converts the page's file of `size` bytes once, as `conversion` says,
+// `part` of `parts` made of it: the output in gOutput where it succeeds.
+int ConvertOnce(double size, const Conversion& conversion, bool twoPasses, int part, int parts) {
+  Streams streams(size, twoPasses, part, parts);
+  if (!streams.Open()) return convWriteError;
+  gFailure = RunConversion(conversion, streams.In(), streams.Out(), streams.Log());
+  // Whatever a reader made of a failed read, the file was not there to read.
+  if (streams.ReadFailed()) gFailure = {.code = convReadError};
+  return streams.Keep(gFailure.code);
+}
+
 // The telephone system the page planned for, by its place in the table; null for none.
 const Preset* PagePreset(int preset) {
   return preset >= 0 && preset < static_cast<int>(std::size(kPresets)) ? &kPresets[preset] : nullptr;
@@ -268,9 +277,6 @@ bool KeepsLimits(const Preset* preset, Format format, size_t size, const std::st
   gBeyond = Beyond{preset, format, size, output};
   return false;
 }
-
-// The last conversion's failure, for its sentence.
-MediaFailure gFailure;
 
 // The microphone's channels as the chain's source: planar floats at full
 // scale 1, mixed by the rule every source follows.
@@ -369,7 +375,8 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
                                      int format) {
   ReleaseOutput();
   constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
-  const bool towardsFormat = format >= 0 && format < kFormatCount && Info(static_cast<Format>(format)).telephone &&
+  const bool towardsFormat = format >= 0 && format < kFormatCount &&
+                             Info(static_cast<Format>(format)).telephone &&
                              Conversion{Format::Wav, static_cast<Format>(format)}.Valid();
   if (count < 0 || mode < 0 || mode >= kPageModeCount || !PagePreset(preset) || !towardsFormat) return -1;
   std::vector<std::string> files;
@@ -407,32 +414,37 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level,
                                         int preset, const char* output) {
   ReleaseOutput();
+  if (!output || !std::memchr(output, '\0', sizeof gOutputName)) return -1;
   gFailure = {};
   gBeyond.reset();
   gLowered.clear();
   const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize, level);
   const Preset* system = PagePreset(preset);
-  if (!conversion || (preset != -1 && !system) || !output) return -1;
+  if (!conversion || (preset != -1 && !system)) return -1;
   const bool twoPasses = (normalize != 0 || conversion->settings.level) && !conversion->ToWav();
-  std::vector<ZipMember> members;
-  if (system && system->perRateFolders) members = ZipMembers(*system, output);
-  if (members.empty()) members.push_back({conversion->to, output});
+  if (!system || !system->perRateFolders) {
+    const int result = ConvertOnce(size, *conversion, twoPasses, 0, 1);
+    if (result == convOk && !KeepsLimits(system, conversion->to, gOutputSize, output)) {
+      ReleaseOutput();
+      return convWriteError;
+    }
+    if (result == convOk && gFailure.lowered) gLowered.emplace_back(output, gFailure.level);
+    return result;
+  }
+  const std::vector<ZipMember> members = ZipMembers(*system, output);
   StoredZip zip;
   for (size_t part = 0; part < members.size(); ++part) {
     Conversion made = *conversion;
     made.to = members[part].format;
-    Streams streams(size, twoPasses, static_cast<int>(part), static_cast<int>(members.size()));
-    if (!streams.Open()) return convWriteError;
-    gFailure = RunConversion(made, streams.In(), streams.Out(), streams.Log());
-    // Whatever a reader made of a failed read, the file was not there to read.
-    if (streams.ReadFailed()) gFailure = {.code = convReadError};
+    const int result =
+        ConvertOnce(size, made, twoPasses, static_cast<int>(part), static_cast<int>(members.size()));
     const std::string& name = members[part].path;
-    const int result = streams.Close(gFailure.code);
+    const bool kept = result == convOk && KeepsLimits(system, made.to, gOutputSize, name) &&
+                      zip.Add(name, gOutput, gOutputSize);
+    ReleaseOutput();
     if (result != convOk) return result;
-    if (!KeepsLimits(system, made.to, streams.Size(), name)) return convWriteError;
+    if (!kept) return convWriteError;
     if (gFailure.lowered) gLowered.emplace_back(name, gFailure.level);
-    if (members.size() == 1) return streams.Keep(result);
-    if (!zip.Add(name, streams.Bytes(), streams.Size())) return convWriteError;
   }
   const std::string file = zip.Finish();
   gOutput = static_cast<char*>(std::malloc(file.size() + 1));
@@ -442,13 +454,19 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, i
   return convOk;
 }
 
+// Where the page puts the planned name of the output msgwav_convert makes,
+// ended by a NUL: a buffer of the engine's own, nothing to free afterwards.
+EMSCRIPTEN_KEEPALIVE char* msgwav_output_name() { return gOutputName; }
+EMSCRIPTEN_KEEPALIVE int msgwav_output_name_size() { return sizeof gOutputName; }
+
 // The telephone system's refusal of the last conversion's output, a whole
 // sentence (in Russian where `russian`), or "" where it kept the limits.
 EMSCRIPTEN_KEEPALIVE const char* msgwav_refusal_text(int russian) {
   static std::string text;
   const Language language = russian ? Language::Russian : Language::English;
-  text = gBeyond ? BeyondLimits(*gBeyond->preset, Info(gBeyond->format), gBeyond->size, gBeyond->output, language)
-                 : std::string();
+  text = gBeyond
+             ? BeyondLimits(*gBeyond->preset, Info(gBeyond->format), gBeyond->size, gBeyond->output, language)
+             : std::string();
   return text.c_str();
 }
 

@@ -155,8 +155,8 @@ function msgwavEngineWorker() {
     }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     stream.at = -1;
-    const name = new TextEncoder().encode(`${job.output ?? ''}\0`);
-    const nameAt = address(m._msgwav_alloc(name.length));
+    const name = new TextEncoder().encode(`${job.output ?? ''}\0`).subarray(0, m._msgwav_output_name_size());
+    const nameAt = address(m._msgwav_output_name());
     try {
       m.HEAPU8.set(name, nameAt);
       const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0,
@@ -167,7 +167,6 @@ function msgwavEngineWorker() {
       const notice = m.UTF8ToString(m._msgwav_notice_text(russian));
       return { ...output(m, result), reason, refusal, notice };
     } finally {
-      m._msgwav_free(nameAt);
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
       stream.reader?.cancel().catch(() => {});
       stream.reader = null;
