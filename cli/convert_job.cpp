@@ -8,10 +8,10 @@
 #include "file_status.h"
 #include "output_file.h"
 #include "path_check.h"
+#include "preset_files.h"
 #include "sentences.h"
 #include "spooled_input.h"
 #include "stream_io.h"
-#include "wav_writer.h"
 
 namespace {
 
@@ -33,26 +33,13 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Why the output of a telephone system's job would not do there: beyond the
-// size or the length its vendor documents. Empty when it keeps them.
-std::string BeyondLimits(const Job& job, std::FILE* written, Language language) {
-  const Preset& preset = *job.preset;
-  const FormatInfo& format = job.conversion.MessageFile();
+// Why the output of a telephone system's job would not do there; empty
+// when it keeps the system's limits.
+std::string OutsideLimits(const Job& job, std::FILE* written, Language language) {
   if (!engine_io::Seek(written, 0, SEEK_END)) return {};
   const std::int64_t size = engine_io::Tell(written);
-  const std::uint32_t header = format.container == Container::Wav ? WavHeaderSize(format.codec) : 0;
-  const double seconds = static_cast<double>(size - header) / BytesPerSecond(format);
-  const std::string system(preset.system);
-  if (preset.maxBytes && static_cast<std::uint64_t>(size) > preset.maxBytes) {
-    return Say(
-        language, Sentence::SystemTakesBytes,
-        {job.output, system, Seconds(static_cast<double>(preset.maxBytes) / 1e6), Seconds(size / 1e6)});
-  }
-  if (preset.maxSeconds && seconds > preset.maxSeconds) {
-    return Say(language, Sentence::SystemTakesSeconds,
-               {job.output, system, std::to_string(preset.maxSeconds), Seconds(seconds)});
-  }
-  return {};
+  return BeyondLimits(*job.preset, job.conversion.MessageFile(), static_cast<std::uint64_t>(size), job.output,
+                      language);
 }
 
 }  // namespace
@@ -122,7 +109,7 @@ JobOutcome ConvertJob(const Job& job, bool force, Language userLanguage, std::FI
                  {outputName, Share(call.clipped, call.samples), std::to_string(call.clipped)});
   if (toStdout) return {true, {}, notice};
   if (job.preset) {
-    if (std::string beyond = BeyondLimits(job, output.stream(), language); !beyond.empty())
+    if (std::string beyond = OutsideLimits(job, output.stream(), language); !beyond.empty())
       return Failed(beyond);
   }
   switch (output.Commit()) {

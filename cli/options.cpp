@@ -10,6 +10,7 @@
 #include "file_status.h"
 #include "file_names.h"
 #include "formats.h"
+#include "preset_files.h"
 #include "wav_reader.h"
 
 namespace {
@@ -184,10 +185,9 @@ std::vector<Job> PlanPresetJobs(const Request& r, std::vector<std::string>& dire
       const FormatInfo& format = Info(preset.formats[i]);
       Job job = MakeJob(r, input, InputKind(r, input), Kind{&format, std::string(format.KindName())}, {});
       std::string directory = r.directory;
-      if (preset.perRateFolders) {
+      if (const std::string folder = RateFolder(preset, format); !folder.empty()) {
         const std::string base = directory.empty() ? ExtractFilePath(input, kPathStyle) : directory;
-        directory = InDirectory(base, std::to_string(format.writtenRate));
-        if (base.empty()) directory = std::to_string(format.writtenRate);
+        directory = base.empty() ? folder : InDirectory(base, folder);
         if (std::find(directories.begin(), directories.end(), directory) == directories.end())
           directories.push_back(directory);
       }
@@ -264,7 +264,7 @@ std::optional<Kind> CheckedKind(const Request& r, const char* option, const std:
   return Kind{FormatNamed(name), name};
 }
 
-// A level in dBov, as --level takes it: from -70 to 0.
+// A level in dBov, as --level takes it.
 double CheckedLevel(const Request& r, const std::string& given) {
   std::size_t used = 0;
   double level = 0;
@@ -273,7 +273,7 @@ double CheckedLevel(const Request& r, const std::string& given) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used == 0 || used != given.size() || !(level >= -70 && level <= 0))
+  if (used == 0 || used != given.size() || !(level >= kLevelRange[0] && level <= kLevelRange[1]))
     Refuse(r, Sentence::LevelNumber, {given});
   return level;
 }

@@ -4,7 +4,9 @@
 
 #include "file_names.h"
 #include "formats.h"
+#include "modes.h"
 #include "paths.h"
+#include "preset_files.h"
 
 namespace {
 
@@ -12,6 +14,25 @@ std::string Folded(std::string name) {
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return name;
+}
+
+constexpr std::string_view kZipExtension = ".zip";
+
+// The output names made unique, in order.
+void NumberOutputs(std::vector<PlannedFile>& plan) {
+  std::multiset<std::string> proposed;  // a later file's own proposal is never given to an earlier one
+  for (const PlannedFile& file : plan) proposed.insert(Folded(file.output));
+  std::set<std::string> given;
+  const auto taken = [&](const std::string& name) { return given.contains(Folded(name)); };
+  for (PlannedFile& file : plan) {
+    std::string output = file.output;
+    for (int number = 2; taken(output); ++number) {
+      output = NumberedOutput(file.output, number, PathStyle::Posix);
+      if (proposed.contains(Folded(output))) output = file.output;  // steer clear of another's own name
+    }
+    given.insert(Folded(output));
+    file.output = std::move(output);
+  }
 }
 
 }  // namespace
@@ -27,22 +48,59 @@ Conversion OwnConversion(std::string_view name, DeviceFormat device, Settings se
 std::vector<PlannedFile> PlanBatch(const std::vector<std::string>& names, DeviceFormat device,
                                    Settings settings) {
   std::vector<PlannedFile> plan;
-  std::multiset<std::string> proposed;  // a later file's own proposal is never given to an earlier one
   for (const std::string& name : names) {
     const Conversion conversion = OwnConversion(name, device, settings);
-    plan.push_back({conversion, ProposedOutput(name, conversion, PathStyle::Posix)});
-    proposed.insert(Folded(plan.back().output));
+    plan.push_back({conversion, ProposedOutput(name, conversion, PathStyle::Posix),
+                    static_cast<int>(plan.size())});
   }
-  std::set<std::string> given;
-  const auto taken = [&](const std::string& name) { return given.contains(Folded(name)); };
-  for (PlannedFile& file : plan) {
-    std::string output = file.output;
-    for (int number = 2; taken(output); ++number) {
-      output = NumberedOutput(file.output, number, PathStyle::Posix);
-      if (proposed.contains(Folded(output))) output = file.output;  // steer clear of another's own name
-    }
-    given.insert(Folded(output));
-    file.output = std::move(output);
-  }
+  NumberOutputs(plan);
   return plan;
+}
+
+std::vector<PlannedFile> PlanPageBatch(const std::vector<std::string>& names, const BatchTarget& target,
+                                       Settings settings) {
+  const int mode = target.mode;
+  std::vector<PlannedFile> plan;
+  for (int input = 0; input < static_cast<int>(names.size()); ++input) {
+    const std::string& name = names[input];
+    const auto add = [&](Conversion conversion, std::string output, const Preset* preset = nullptr) {
+      plan.push_back({conversion, std::move(output), input, preset});
+    };
+    const auto proposed = [&](Format to) {
+      const Conversion conversion{Format::Wav, to, settings};
+      return ProposedOutput(name, conversion, PathStyle::Posix);
+    };
+    if (const FormatInfo* read = TelephoneFileRead(name, mode == kFromFormatMode)) {
+      const Conversion conversion{read->format, Format::Wav};
+      add(conversion, ProposedOutput(name, conversion, PathStyle::Posix));
+    } else if (const FormatInfo* device = FormatWithExtension(LowerExtension(name, PathStyle::Posix));
+               device && device->deviceMessage) {
+      const Conversion conversion = DeviceConversion(Direction::FromDevice, device->device);
+      add(conversion, ProposedOutput(name, conversion, PathStyle::Posix));
+    } else if (mode < kSystemMode) {
+      const Conversion conversion = DeviceConversion(Direction::ToDevice, kWindowModes[mode].device(), settings);
+      add(conversion, ProposedOutput(name, conversion, PathStyle::Posix));
+    } else if (mode != kSystemMode) {
+      add({Format::Wav, target.format, settings}, proposed(target.format));
+    } else if (const Preset& preset = *target.preset; preset.perRateFolders) {
+      std::string zip = proposed(preset.formats[0]);
+      zip.replace(zip.rfind('.'), std::string::npos, kZipExtension);
+      add({Format::Wav, preset.formats[0], settings}, std::move(zip), &preset);
+    } else {
+      for (int i = 0; i < preset.formatCount; ++i)
+        add({Format::Wav, preset.formats[i], settings}, proposed(preset.formats[i]), &preset);
+    }
+  }
+  NumberOutputs(plan);
+  return plan;
+}
+
+std::vector<ZipMember> ZipMembers(const Preset& preset, std::string_view zipName) {
+  std::vector<ZipMember> members;
+  for (int i = 0; i < preset.formatCount; ++i) {
+    const Format format = preset.formats[i];
+    const std::string name = ProposedOutput(zipName, Conversion{Format::Wav, format}, PathStyle::Posix);
+    members.push_back({format, RateFolder(preset, Info(format)) + "/" + name});
+  }
+  return members;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion.h"
+#include "presets.h"
 
 // A file's own conversion, told by its name's extension. The settings apply
 // only towards a device; a message going to WAV takes none.
@@ -17,6 +18,10 @@ Conversion OwnConversion(std::string_view name, DeviceFormat device, Settings se
 struct PlannedFile {
   Conversion conversion;
   std::string output;  // the proposed name, numbered where an earlier file has it
+  int input = 0;       // which of the names it is made of
+  // The telephone system whose limits it must keep. Where the system keeps
+  // one folder a rate, the output is a ZIP file of them all (ZipMembers).
+  const Preset* preset = nullptr;
 };
 
 // Each of `names` (file names, without folders) planned in order. Names that
@@ -24,3 +29,26 @@ struct PlannedFile {
 // the file systems where downloads land.
 std::vector<PlannedFile> PlanBatch(const std::vector<std::string>& names, DeviceFormat device,
                                    Settings settings);
+
+// Where the page's recordings go, by its mode (modes.h): a device's file, a
+// telephone system's files, or a telephone format's file.
+struct BatchTarget {
+  int mode = 0;
+  const Preset* preset = &kPresets[0];  // in the system's mode
+  Format format = Format::ULaw;         // in the format's modes
+};
+
+// As PlanBatch, for any of the page's modes: a telephone format's file read
+// as what it is becomes WAV, and a recording gets each of a system's files,
+// one after another, or one ZIP file where the system keeps a folder a rate.
+std::vector<PlannedFile> PlanPageBatch(const std::vector<std::string>& names, const BatchTarget& target,
+                                       Settings settings);
+
+// The files a ZIP output of `preset` holds, in the order of its formats:
+// each named as --for names it in its folder ("8000/greeting.wav"), after
+// the ZIP file's own name.
+struct ZipMember {
+  Format format;
+  std::string path;
+};
+std::vector<ZipMember> ZipMembers(const Preset& preset, std::string_view zipName);

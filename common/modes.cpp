@@ -20,3 +20,19 @@ int ModeReading(std::string_view path, int mode, bool readsRecordings) {
     return ModeIndex(Direction::ToDevice, kWindowModes[mode].device());
   return mode;
 }
+
+const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSunAudio) {
+  const FormatInfo* format = FormatWithExtension(LowerExtension(path));
+  if (!format || !format->telephone || format->container == Container::Wav) return nullptr;
+  return format->container != Container::Au || readsSunAudio ? format : nullptr;
+}
+
+int PageModeReading(std::string_view path, int mode) {
+  if (TelephoneFileRead(path, mode == kFromFormatMode)) return kFromFormatMode;
+  if (mode < kSystemMode) return ModeReading(path, mode, true);
+  const std::string extension = LowerExtension(path);
+  if (const FormatInfo* format = FormatWithExtension(extension); format && format->deviceMessage)
+    return ModeIndex(Direction::FromDevice, format->device);
+  const bool recording = extension == "wav" || IsRecordingExtension(extension);
+  return recording && mode == kFromFormatMode ? kFormatMode : mode;
+}

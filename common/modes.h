@@ -2,6 +2,7 @@
 // group; the page offers the same, in the same order.
 #pragma once
 
+#include <iterator>
 #include <string_view>
 
 #include "conversion.h"
@@ -21,3 +22,22 @@ int ModeIndex(Direction direction, DeviceFormat device);
 // file, or any recording where `readsRecordings`, the mode of the current
 // device that reads WAV. Any other file leaves `mode` as it is.
 int ModeReading(std::string_view path, int mode, bool readsRecordings);
+
+// The page's conversions after the window's: any recording towards a
+// telephone system's files, towards a telephone format's file, and such a
+// file to WAV.
+inline constexpr int kSystemMode = static_cast<int>(std::size(kWindowModes));
+inline constexpr int kFormatMode = kSystemMode + 1;
+inline constexpr int kFromFormatMode = kSystemMode + 2;
+inline constexpr int kPageModeCount = kSystemMode + 3;
+
+// The telephone format that `path` is read as on its way to WAV, told by its
+// extension: a headerless format always, as msgwav reads it; Sun audio, which
+// says what it holds and is a recording too, where `readsSunAudio`. Null for
+// any other file.
+const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSunAudio);
+
+// The page's mode for a dropped file, as ModeReading chooses it among the
+// window's: a telephone format's file selects the one that reads it, and a
+// recording there the mode towards a telephone format.
+int PageModeReading(std::string_view path, int mode);

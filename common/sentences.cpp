@@ -335,13 +335,36 @@ constexpr Entry kTable[] = {
     {Sentence::PageMake, "Сделать файл для {0}", "Make the file for {0}"},
     {Sentence::PageMicrophoneFailed, "Не удается записать звук с микрофона.", "Sound cannot be recorded from the microphone."},
     {Sentence::PageGreetingName, "Приветствие", "greeting"},
+    {Sentence::PageModeToSystem, "Запись > телефонная система", "Recording > telephone system"},
+    {Sentence::PageModeToFormat, "Запись > формат", "Recording > format"},
+    {Sentence::PageModeFromFormat, "Формат телефонной системы > WAV", "Telephone system's format > WAV"},
+    {Sentence::PageSystem, "Телефонная система", "Telephone system"},
+    {Sentence::PageFormat, "Формат", "Format"},
+    {Sentence::PageFormatChoice, "{0} (.{1}, {2} кГц)", "{0} (.{1}, {2} kHz)"},
+    {Sentence::PageSystemGets, "{0} получит: {1}.", "{0} gets: {1}."},
+    {Sentence::PageSystemZip, "ZIP-файл с папками {1}, в каждой — WAV своей частоты; распакуйте его в папку звуков {0}",
+     "a ZIP file of the folders {1}, each with the WAV file at its rate; unpack it into {0}'s sounds folder"},
+    {Sentence::PageInputFormat, "Файл телефонной системы:", "Telephone system's file:"},
+    {Sentence::PageOutputSystem, "Файлы для {0}:", "Files for {0}:"},
+    {Sentence::PageOutputFormat, "Конвертированный файл {0}:", "Converted {0} file:"},
+    {Sentence::PageLevelSet, "Уровень речи, dBov", "Speech level, dBov"},
+    {Sentence::PageLevelHint,
+     "Насколько громко звучит речь. Обычно выбирают −26: так звучит большинство подсказок; ближе к 0 — громче.",
+     "How loud the speech is. −26 is the usual choice, what most prompts are made at; nearer 0 is louder."},
+    {Sentence::PageLevelNumber, "Уровень речи — число от {0} до {1}, например −26.",
+     "The speech level is a number from {0} to {1}, such as −26."},
+    {Sentence::PageClipped,
+     "{0}: запись местами слишком громкая, и {1} % звука (отсчетов: {2}) искажено; отметьте «Выровнять "
+     "громкость», и искажений не будет",
+     "{0}: the recording is too loud in places, and {1} % of the sound ({2} samples) is distorted; tick “Even "
+     "out the loudness” and there will be none"},
 };
 // clang-format on
 
 constexpr bool EverySentenceOnceInOrder() {
   for (std::size_t i = 0; i < std::size(kTable); ++i)
     if (static_cast<std::size_t>(kTable[i].sentence) != i) return false;
-  return static_cast<std::size_t>(Sentence::PageGreetingName) + 1 == std::size(kTable);
+  return static_cast<std::size_t>(Sentence::PageClipped) + 1 == std::size(kTable);
 }
 static_assert(EverySentenceOnceInOrder(), "the table holds each Sentence once, in the enum's order");
 

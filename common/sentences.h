@@ -198,6 +198,22 @@ enum class Sentence : std::uint8_t {
   PageMake,       // {0}: the device
   PageMicrophoneFailed,
   PageGreetingName,
+  // The page's telephone systems and formats.
+  PageModeToSystem,
+  PageModeToFormat,
+  PageModeFromFormat,
+  PageSystem,
+  PageFormat,
+  PageFormatChoice,  // {0}: the format, {1}: its extension, {2}: its rate in kHz
+  PageSystemGets,    // {0}: the system, {1}: its files
+  PageSystemZip,     // {0}: the system, {1}: its folders
+  PageInputFormat,
+  PageOutputSystem,  // {0}: the system
+  PageOutputFormat,  // {0}: the format
+  PageLevelSet,
+  PageLevelHint,
+  PageLevelNumber,  // {0}, {1}: the lowest and the highest
+  PageClipped,      // {0}: the output, {1}: the share in percent, {2}: the count
 };
 
 // The sentence, its pieces put in.

@@ -7,6 +7,11 @@
 #include "engine_types.h"
 #include "formats.h"
 
+// The speech levels that may be asked, in dBov, and P.56's reference level,
+// what most prompts aim at.
+inline constexpr double kLevelRange[] = {-70, 0};
+inline constexpr double kReferenceLevel = -26;
+
 // What the user asked beyond the conversion itself.
 struct Settings {
   bool strict = false;     // only the WAV files the window reads itself, with its words

@@ -115,9 +115,9 @@ async function makeGreeting(device) {
   if (link) downloads.then(() => URL.revokeObjectURL(link.href));
   earlier?.remove();
   if (answer.result === OK) {
-    showOutput(answer.bytes, outputName, outputName, to);
+    showOutput(answer.bytes, outputName, { to, preset: -1, output: outputName }, '');
   } else if (!answer.cancelled) {
-    showResult('failure', outputName, answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName));
+    showResult('failure', outputName, answer.result === -1 ? say('engineStopped', outputName) : resultMessage(answer.result, outputName, outputName), '');
   }
   if (answer.cancelled) {
     $('status').textContent = say('cancelled');

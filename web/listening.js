@@ -41,9 +41,15 @@ function listenTo(blob, name, unplayable = () => {}) {
 }
 
 // A message of a device as the engine makes it a WAV file.
-async function listenToDevice(file, device, name) {
+function listenToDevice(file, device, name) {
+  return listenToMessage(file, deviceFormat(device), name);
+}
+
+// A message file of the format `from` (a device's or a telephone
+// system's), as the engine makes it a WAV file.
+async function listenToMessage(file, from, name) {
   const turn = ++listening;
-  const answer = await engine.convertFile(file, { from: deviceFormat(device), to: WAV });
+  const answer = await engine.convertFile(file, { from, to: WAV });
   if (turn !== listening) return;
   if (answer.result !== OK) {
     showListening(resultMessage(answer.result, name, name));
@@ -67,11 +73,11 @@ function listenToRecording(file, planned, name) {
     }
     if (turn !== listening) return;
     panel.removeAttribute('aria-busy');
-    if (answer.result !== OK) return;
+    const device = FORMATS[planned.to].device;
+    if (answer.result !== OK || device === null) return;
     const offer = document.createElement('button');
     offer.type = 'button';
     offer.className = 'secondary';
-    const device = FORMATS[planned.to].device;
     offer.textContent = say('listenConverted', MSGWAV_SENTENCES.devices[device]);
     offer.addEventListener('click', () => listenToDevice(new Blob([answer.bytes]), device, planned.output).catch(() => {}));
     $('listen-offer').append(offer);

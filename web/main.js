@@ -11,17 +11,35 @@ function main() {
       if (!hq) $('hq').disabled = true;
     },
     () => {
-      showResult('failure', say('engineFailed'));
+      showResult('failure', say('engineFailed'), '', '');
       setBusy(false);
       $('convert').disabled = true;
     },
   );
 
   $('modes').addEventListener('change', (event) => {
+    if (event.target.name === 'system' || event.target.name === 'format') {
+      // Another system or format keeps the files chosen, planned for it.
+      state[event.target.name === 'system' ? 'preset' : 'format'] = Number(event.target.value);
+      setMode(event.target.name === 'system' ? PAGE_MODES.system : PAGE_MODES.format);
+      setFiles(state.files);
+      return;
+    }
     if (event.target.name !== 'mode') return;
     setMode(Number(event.target.value));
     $('input').value = '';  // a change of mode empties the choice, as in the window
     setFiles([]);
+  });
+  // --level and --normalize each set the loudness their own way: one at a time.
+  $('normalize').addEventListener('change', () => {
+    if ($('normalize').checked) $('set-speech-level').checked = false;
+  });
+  $('set-speech-level').addEventListener('change', () => {
+    if ($('set-speech-level').checked) $('normalize').checked = false;
+  });
+  $('speech-level').addEventListener('input', () => {
+    $('set-speech-level').checked = true;
+    $('normalize').checked = false;
   });
 
   $('input').addEventListener('change', () => setFiles($('input').files));
@@ -46,7 +64,7 @@ function main() {
 
   $('form').addEventListener('submit', async (event) => {
     event.preventDefault();
-    if (state.busy || state.files.length === 0) return;
+    if (state.busy || state.files.length === 0 || !levelTaken()) return;
     try {
       await engine.ready;
     } catch {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch_plan.h"
@@ -21,12 +22,17 @@
 #include "decoded_input.h"
 #include "media_client.h"
 #include "modes.h"
+#include "preset_files.h"
 #include "sentences.h"
 #include "soxr_resampler.h"
+#include "stored_zip.h"
 #include "to_device.h"
 #include "wav_input.h"
 
 namespace {
+
+// The planned name of the output being made (msgwav_output_name).
+char gOutputName[1024];
 
 // The output of the last conversion, kept until the next one or a release.
 char* gOutput = nullptr;
@@ -53,7 +59,13 @@ struct ProgressLog {
   bool twoPasses = false;
   bool secondPass = false;
   int shown = -1;  // the last percent of the first pass shown
+  // Of one file among `parts` made of the input, one after another: each
+  // has its share of the bar.
+  int part = 0;
+  int parts = 1;
 };
+
+void Report(const ProgressLog& log, int percent) { ReportPercent((log.part * 100 + percent) / log.parts); }
 
 bool StartsWith(const char* text, size_t size, std::string_view prefix) {
   return size >= prefix.size() && std::memcmp(text, prefix.data(), prefix.size()) == 0;
@@ -67,9 +79,9 @@ void TakePercent(ProgressLog& log) {
   for (size_t i = kPrefix.size(); i < log.used && log.line[i] >= '0' && log.line[i] <= '9'; ++i)
     percent = percent * 10 + (log.line[i] - '0');
   if (!log.twoPasses) {
-    ReportPercent(percent);
+    Report(log, percent);
   } else if (log.secondPass) {
-    ReportPercent(50 + percent / 2);
+    Report(log, 50 + percent / 2);
   }
 }
 
@@ -79,7 +91,7 @@ void TakeFirstPassRead(ProgressLog& log, double at, double size) {
   const int percent = static_cast<int>(50 * at / size);
   if (percent <= log.shown) return;
   log.shown = percent;
-  ReportPercent(percent);
+  Report(log, percent);
 }
 
 ssize_t WriteLog(void* cookie, const char* data, size_t size) {
@@ -142,9 +154,12 @@ std::FILE* OpenInput(Input& input) {
 // Every stream one conversion needs; the output is kept once it succeeded.
 class Streams {
  public:
-  // `twoPasses` where the chain finds its gain in a first pass.
-  Streams(double inputSize, bool twoPasses) : input_{inputSize, &progress_} {
+  // `twoPasses` where the chain finds its gain in a first pass; `part` of
+  // `parts` where the input makes several files.
+  Streams(double inputSize, bool twoPasses, int part = 0, int parts = 1) : input_{inputSize, &progress_} {
     progress_.twoPasses = twoPasses;
+    progress_.part = part;
+    progress_.parts = parts;
     in_ = OpenInput(input_);
     out_ = open_memstream(&bytes_, &count_);
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
@@ -209,21 +224,66 @@ struct SoxrHq {
   }
 };
 
-// The conversion the page planned (msgwav_plan), with the user's choices
-// (a `level` in dBov as --level takes it, NaN for none); none where the
-// numbers are no conversion of the table.
-std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize, double level = NAN) {
+// The conversion the page planned (msgwav_plan), with the user's choices;
+// none where the numbers are no conversion of the table. `level` is NaN
+// where none is set.
+std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize, double level) {
   constexpr int kCount = static_cast<int>(std::size(kFormats));
   if (from < 0 || from >= kCount || to < 0 || to >= kCount) return std::nullopt;
   Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
                         Settings{.hq = hq != 0, .normalize = normalize != 0}};
-  if (!std::isnan(level)) conversion.settings.level = level;
+  if (!std::isnan(level)) {
+    if (!(level >= kLevelRange[0] && level <= kLevelRange[1]) || normalize) return std::nullopt;
+    conversion.settings.level = level;
+  }
   if (!conversion.Valid()) return std::nullopt;
   return conversion;
 }
 
 // The last conversion's failure, for its sentence.
 MediaFailure gFailure;
+
+// Converts the page's file of `size` bytes once, as `conversion` says,
+// `part` of `parts` made of it: the output in gOutput where it succeeds.
+int ConvertOnce(double size, const Conversion& conversion, bool twoPasses, int part, int parts) {
+  Streams streams(size, twoPasses, part, parts);
+  if (!streams.Open()) return convWriteError;
+  gFailure = RunConversion(conversion, streams.In(), streams.Out(), streams.Log());
+  // Whatever a reader made of a failed read, the file was not there to read.
+  if (streams.ReadFailed()) gFailure = {.code = convReadError};
+  return streams.Keep(gFailure.code);
+}
+
+// The telephone system the page planned for, by its place in the table; null for none.
+const Preset* PagePreset(int preset) {
+  return preset >= 0 && preset < static_cast<int>(std::size(kPresets)) ? &kPresets[preset] : nullptr;
+}
+
+// What the last conversion left to say beside its result: the telephone
+// system's limit that an output is beyond, and the outputs whose speech
+// level had to stay below the one asked.
+struct Beyond {
+  const Preset* preset = nullptr;
+  Format format = Format::Wav;
+  std::uint64_t size = 0;
+  std::string output;
+};
+std::optional<Beyond> gBeyond;
+std::vector<std::pair<std::string, double>> gLowered;
+std::vector<std::pair<std::string, MediaFailure>> gClipped;
+
+// What the last conversion, of the output `name`, leaves to say after its success.
+void NoteOutcome(const std::string& name) {
+  if (gFailure.lowered) gLowered.emplace_back(name, gFailure.level);
+  if (gFailure.clipped) gClipped.emplace_back(name, gFailure);
+}
+
+// Whether an output keeps the system's limits; where not, what it is.
+bool KeepsLimits(const Preset* preset, Format format, size_t size, const std::string& output) {
+  if (!preset || WithinLimits(*preset, Info(format), size)) return true;
+  gBeyond = Beyond{preset, format, size, output};
+  return false;
+}
 
 // The microphone's channels as the chain's source: planar floats at full
 // scale 1, mixed by the rule every source follows.
@@ -282,8 +342,8 @@ class PlanarInput {
 
 // The page's media module, which the runner calls for the chains the engine
 // alone cannot run: FFmpeg's decoders and libsoxr are built in, and run the
-// module's own chains towards a device. The page writes no other format, so
-// an encoder is answered as a missing module.
+// module's own chains towards a device or a telephone format. The page
+// writes no recording but WAV, so an encoder is answered as a missing module.
 bool MediaModuleLoads() { return true; }
 
 MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input,
@@ -291,42 +351,56 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
   if (chain.sink == SinkStage::Encoder) return {.code = convReadError, .reason = MediaReason::ModuleMissing};
   engine_io::Log log(logStream);
   LevelOutcome level;
+  ClipCount clipping;
+  auto withOutcome = [&](MediaFailure failure) {
+    failure.level = level.level;
+    failure.lowered = level.lowered;
+    failure.clipped = clipping.clipped;
+    failure.samples = clipping.samples;
+    return failure;
+  };
   if (chain.source == SourceStage::Decoder) {
     DecodedInput in(input);
     const ConvResult result =
-        ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
-    MediaFailure failure = result == convOk ? MediaFailure{} : in.Failure(result);
-    failure.level = level.level;
-    failure.lowered = level.lowered;
-    return failure;
+        ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping);
+    return withOutcome(result == convOk ? MediaFailure{} : in.Failure(result));
   }
   WavInput in(input);
-  const ConvResult code =
-      ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
-  return {.code = code, .level = level.level, .lowered = level.lowered};
+  return withOutcome(
+      {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping)});
 }
 
 extern "C" {
 
 // Plans `count` files, named one after another in `names`, each ended by a
-// NUL, as the page converts them together (PlanBatch), for the device of
-// the page's `mode` (the window's item order); where `dropped`, the first
-// file chooses the mode first, as a file dropped on the window does.
-// Returns the mode planned for. msgwav_output then holds, for each file, its
-// input and its output format (Format, a byte each) and its output name
-// ended by a NUL.
-EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int dropped) {
+// NUL, as the page converts them together (PlanPageBatch), for the page's
+// `mode` (the window's item order, then modes.h's), the telephone system
+// `preset` (its place in kPresets) and the telephone format `format`
+// (Format) its modes name; where `dropped`, the first file chooses the mode
+// first, as a file dropped on the window does. Returns the mode planned for.
+// msgwav_output then holds, for each output, its input and its output
+// format (Format, a byte each), the system whose limits it keeps (its place
+// in kPresets plus one, a byte, 0 for none), which of the files it is made
+// of (four bytes, little-endian) and its name ended by a NUL.
+EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int dropped, int preset,
+                                     int format) {
   ReleaseOutput();
-  constexpr int kModes = static_cast<int>(std::size(kWindowModes));
-  if (count < 0 || mode < 0 || mode >= kModes) return -1;
+  constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
+  const bool towardsFormat = format >= 0 && format < kFormatCount &&
+                             Info(static_cast<Format>(format)).telephone &&
+                             Conversion{Format::Wav, static_cast<Format>(format)}.Valid();
+  if (count < 0 || mode < 0 || mode >= kPageModeCount || !PagePreset(preset) || !towardsFormat) return -1;
   std::vector<std::string> files;
   for (const char* name = names; static_cast<int>(files.size()) < count; name += files.back().size() + 1)
     files.emplace_back(name);
-  if (dropped && count > 0) mode = ModeReading(files[0], mode, true);
+  if (dropped && count > 0) mode = PageModeReading(files[0], mode);
+  const BatchTarget target{mode, PagePreset(preset), static_cast<Format>(format)};
   std::string planned;
-  for (const PlannedFile& file : PlanBatch(files, kWindowModes[mode].device(), {})) {
+  for (const PlannedFile& file : PlanPageBatch(files, target, {})) {
     planned += static_cast<char>(file.conversion.from);
     planned += static_cast<char>(file.conversion.to);
+    planned += static_cast<char>(file.preset ? file.preset - kPresets + 1 : 0);
+    for (int shift = 0; shift < 32; shift += 8) planned += static_cast<char>((file.input >> shift) & 0xFF);
     planned.append(file.output).push_back('\0');
   }
   gOutput = static_cast<char*>(std::malloc(planned.size() + 1));
@@ -339,23 +413,89 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 // Converts the page's file of `size` bytes through the runner, as msgwav
 // converts it: from the format `from` to the format `to` (as msgwav_plan
 // gives them), through libsoxr where `hq` asks, at -1 dBFS where `normalize`
-// asks, at the active speech level `level` (NaN for none) as --level,
-// all only towards a message file. Returns the ConvResult, -1 for no
-// conversion of the table; msgwav_failure_text then gives the decoder's
-// reason, if any. The output stays readable through msgwav_output and
-// msgwav_output_size until the next conversion or msgwav_release; on failure
-// it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level) {
+// asks, at the speech level `level` (dBov, NaN for none), each only towards a
+// message file; within the limits of the telephone system `preset` (its
+// place in kPresets, -1 for none), into a ZIP file of its folders where it
+// keeps one a rate. `output` is the planned name. Returns the ConvResult, -1
+// for no conversion of the table; msgwav_failure_text then gives the
+// decoder's reason, if any, msgwav_refusal_text the system's, and
+// msgwav_notice_text what became of the level. The output stays readable
+// through msgwav_output and msgwav_output_size until the next conversion or
+// msgwav_release; on failure it is empty.
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level,
+                                        int preset, const char* output) {
   ReleaseOutput();
+  if (!output || !std::memchr(output, '\0', sizeof gOutputName)) return -1;
   gFailure = {};
+  gBeyond.reset();
+  gLowered.clear();
+  gClipped.clear();
   const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize, level);
-  if (!conversion) return -1;
-  Streams streams(size, (normalize != 0 || conversion->settings.level) && !conversion->ToWav());
-  if (!streams.Open()) return convWriteError;
-  gFailure = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
-  // Whatever a reader made of a failed read, the file was not there to read.
-  if (streams.ReadFailed()) gFailure = {.code = convReadError};
-  return streams.Keep(gFailure.code);
+  const Preset* system = PagePreset(preset);
+  if (!conversion || (preset != -1 && !system)) return -1;
+  const bool twoPasses = (normalize != 0 || conversion->settings.level) && !conversion->ToWav();
+  if (!system || !system->perRateFolders) {
+    const int result = ConvertOnce(size, *conversion, twoPasses, 0, 1);
+    if (result == convOk && !KeepsLimits(system, conversion->to, gOutputSize, output)) {
+      ReleaseOutput();
+      return convWriteError;
+    }
+    if (result == convOk) NoteOutcome(output);
+    return result;
+  }
+  const std::vector<ZipMember> members = ZipMembers(*system, output);
+  StoredZip zip;
+  for (size_t part = 0; part < members.size(); ++part) {
+    Conversion made = *conversion;
+    made.to = members[part].format;
+    const int result =
+        ConvertOnce(size, made, twoPasses, static_cast<int>(part), static_cast<int>(members.size()));
+    const std::string& name = members[part].path;
+    const bool kept = result == convOk && KeepsLimits(system, made.to, gOutputSize, name) &&
+                      zip.Add(name, gOutput, gOutputSize);
+    ReleaseOutput();
+    if (result != convOk) return result;
+    if (!kept) return convWriteError;
+    NoteOutcome(name);
+  }
+  const std::string file = zip.Finish();
+  gOutput = static_cast<char*>(std::malloc(file.size() + 1));
+  if (!gOutput) return convWriteError;
+  std::memcpy(gOutput, file.data(), file.size());
+  gOutputSize = file.size();
+  return convOk;
+}
+
+// Where the page puts the planned name of the output msgwav_convert makes,
+// ended by a NUL: a buffer of the engine's own, nothing to free afterwards.
+EMSCRIPTEN_KEEPALIVE char* msgwav_output_name() { return gOutputName; }
+EMSCRIPTEN_KEEPALIVE int msgwav_output_name_size() { return sizeof gOutputName; }
+
+// The telephone system's refusal of the last conversion's output, a whole
+// sentence (in Russian where `russian`), or "" where it kept the limits.
+EMSCRIPTEN_KEEPALIVE const char* msgwav_refusal_text(int russian) {
+  static std::string text;
+  const Language language = russian ? Language::Russian : Language::English;
+  text = gBeyond
+             ? BeyondLimits(*gBeyond->preset, Info(gBeyond->format), gBeyond->size, gBeyond->output, language)
+             : std::string();
+  return text.c_str();
+}
+
+// Of the last conversion: each output whose speech level stayed below the
+// one asked so that nothing clips, and each whose samples clipped, a
+// sentence a line; "" for none.
+EMSCRIPTEN_KEEPALIVE const char* msgwav_notice_text(int russian) {
+  static std::string text;
+  const Language language = russian ? Language::Russian : Language::English;
+  text.clear();
+  for (const auto& [output, reached] : gLowered)
+    text += (text.empty() ? "" : "\n") + Say(language, Sentence::LevelLowered, {output, Seconds(reached)});
+  for (const auto& [output, result] : gClipped)
+    text += (text.empty() ? "" : "\n") + Say(language, Sentence::PageClipped,
+                                               {output, Share(result.clipped, result.samples),
+                                                std::to_string(result.clipped)});
+  return text.c_str();
 }
 
 // The sentence msgwav puts after the input's name for the last conversion's
@@ -378,7 +518,7 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channe
                                                 std::uint32_t rate, int to, int hq, int normalize) {
   ReleaseOutput();
   const std::optional<Conversion> conversion =
-      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize);
+      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize, std::nan(""));
   if (!conversion) return -1;
   if (channels < 1 || rate == 0) return convDamaged;
   Streams streams(0, false);

@@ -4,6 +4,7 @@
 // tables the programs read), and puts the words of a page without
 // JavaScript into index.html.
 //   sentences_dump SENTENCES_JS INDEX_TEMPLATE INDEX_HTML
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 
 #include "formats.h"
 #include "modes.h"
+#include "presets.h"
 #include "recordings.h"
 #include "sentences.h"
 
@@ -67,6 +69,17 @@ constexpr Named kPageSentences[] = {
     {"make", Sentence::PageMake},
     {"microphoneFailed", Sentence::PageMicrophoneFailed},
     {"greetingName", Sentence::PageGreetingName},
+    {"modeToSystem", Sentence::PageModeToSystem},
+    {"modeToFormat", Sentence::PageModeToFormat},
+    {"modeFromFormat", Sentence::PageModeFromFormat},
+    {"system", Sentence::PageSystem},
+    {"format", Sentence::PageFormat},
+    {"inputFormat", Sentence::PageInputFormat},
+    {"outputSystem", Sentence::PageOutputSystem},
+    {"outputFormat", Sentence::PageOutputFormat},
+    {"levelSet", Sentence::PageLevelSet},
+    {"levelHint", Sentence::PageLevelHint},
+    {"levelNumber", Sentence::PageLevelNumber},
 };
 
 // The engine's results the page can meet, under the names its script knows
@@ -130,12 +143,48 @@ std::string PageModeName(Language language, const Conversion& mode) {
   return std::string(Info(mode.from).name) + " > " + std::string(to);
 }
 
+// A rate in kHz as the language writes it: "8", "44.1" or "44,1".
+std::string Kilohertz(Language language, std::uint32_t rate) {
+  if (rate % 1000 == 0) return std::to_string(rate / 1000);
+  std::string text = Seconds(rate / 1000.0);
+  if (language == Language::Russian) text.replace(text.find('.'), 1, ",");
+  return text;
+}
+
+// A telephone format as the page offers it: its name, extension and rate,
+// since several WAV rows differ in their rate alone.
+std::string FormatChoice(Language language, const FormatInfo& format) {
+  if (!format.telephone) return std::string(format.name);
+  return Say(language, Sentence::PageFormatChoice,
+             {format.name, format.extension, Kilohertz(language, format.writtenRate)});
+}
+
+// What a system gets, and within which limits, in a line.
+std::string SystemHint(Language language, const Preset& preset) {
+  std::string files;
+  for (int i = 0; i < preset.formatCount; ++i) {
+    const FormatInfo& format = Info(preset.formats[i]);
+    files += (files.empty() ? "" : ", ") +
+             (preset.perRateFolders ? std::to_string(format.writtenRate) + "/" : FormatChoice(language, format));
+  }
+  if (preset.perRateFolders) files = Say(language, Sentence::PageSystemZip, {preset.system, files});
+  if (preset.maxBytes)
+    files += ", " + Say(language, Sentence::PresetUpToBytes, {Seconds(static_cast<double>(preset.maxBytes) / 1e6)});
+  if (preset.maxSeconds)
+    files += ", " + Say(language, Sentence::PresetUpToSeconds, {std::to_string(preset.maxSeconds)});
+  return Say(language, Sentence::PageSystemGets, {preset.system, files});
+}
+
 std::string LanguageJson(Language language) {
   std::string json = "{";
   for (const Named& named : kPageSentences)
     json += Json(named.name) + ":" + Json(Say(language, named.sentence)) + ",";
   const auto modeName = [&](const Conversion& mode) { return Json(PageModeName(language, mode)); };
   json += "\"modes\":" + JsonArray(kWindowModes, modeName) + ",";
+  json += "\"formatNames\":" +
+          JsonArray(kFormats, [&](const FormatInfo& format) { return Json(FormatChoice(language, format)); }) + ",";
+  json += "\"systemHints\":" +
+          JsonArray(kPresets, [&](const Preset& preset) { return Json(SystemHint(language, preset)); }) + ",";
   // The window's messages name the input as {input} and the output as {output}.
   json += "\"results\":{";
   for (const auto& [name, result] : kResults) {
@@ -146,6 +195,17 @@ std::string LanguageJson(Language language) {
   return json + "}";
 }
 
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string PageModesJson() {
+  return "{\"system\":" + std::to_string(kSystemMode) + ",\"format\":" + std::to_string(kFormatMode) +
+         ",\"fromFormat\":" + std::to_string(kFromFormatMode) + "}";
+}
+
 // What the page's script asks of msgwav beside its words.
 std::string TablesJson() {
   auto device = [](const Conversion& mode) { return std::to_string(static_cast<int>(mode.device())); };
@@ -154,6 +214,22 @@ std::string TablesJson() {
     if (format.deviceMessage) devices.push_back(&format);
   std::vector<std::string_view> recordings;
   for (const RecordingKind& kind : kRecordings) recordings.push_back(kind.extension);
+  // The telephone formats a recording may go to, and the extensions of
+  // those read as what they are, the page's mode from a format says.
+  std::vector<int> towards;
+  std::vector<std::string_view> read;
+  for (const FormatInfo& format : kFormats) {
+    if (format.telephone && Conversion{Format::Wav, format.format}.Valid())
+      towards.push_back(static_cast<int>(format.format));
+    if (!format.telephone || format.container == Container::Wav) continue;
+    read.push_back(format.extension);
+    for (std::string_view aliases = format.aliases; !aliases.empty();) {
+      aliases.remove_prefix(1);
+      const std::size_t end = std::min(aliases.find(' '), aliases.size());
+      read.push_back(aliases.substr(0, end));
+      aliases.remove_prefix(end);
+    }
+  }
   std::string codes = "{";
   for (const auto& [name, result] : kResults) codes += Json(name) + ":" + std::to_string(result) + ",";
   codes.back() = '}';
@@ -167,13 +243,25 @@ std::string TablesJson() {
          JsonArray(kFormats,
                    [](const FormatInfo& f) {
                      return "{\"extension\":" + Json(f.extension) + ",\"device\":" +
-                            (f.deviceMessage ? std::to_string(static_cast<int>(f.device)) : "null") + "}";
+                            (f.deviceMessage ? std::to_string(static_cast<int>(f.device)) : "null") +
+                            ",\"wav\":" + (f.container == Container::Wav ? "true" : "false") +
+                            ",\"kind\":" + Json(f.KindName()) + "}";
                    }) +
          ",\"devices\":" + JsonArray(devices, [](const FormatInfo* f) { return Json(f->name); }) +
          ",\"deviceExtensions\":" +
          JsonArray(devices, [](const FormatInfo* f) { return Json(f->extension); }) +
          ",\"recordingExtensions\":" + JsonArray(recordings, [](std::string_view e) { return Json(e); }) +
-         ",\"codes\":" + codes;
+         ",\"codes\":" + codes + ",\"pageModes\":" + PageModesJson() +
+         ",\"systems\":" + JsonArray(kPresets,
+                                     [](const Preset& preset) {
+                                       return "{\"name\":" + Json(preset.system) +
+                                              ",\"preset\":" + Json(preset.name) + ",\"zip\":" +
+                                              (preset.perRateFolders ? "true" : "false") + "}";
+                                     }) +
+         ",\"towardsFormats\":" + JsonArray(towards, [](int format) { return std::to_string(format); }) +
+         ",\"readExtensions\":" + JsonArray(read, [](std::string_view e) { return Json(e); }) +
+         ",\"levelRange\":[" + Number(kLevelRange[0]) + "," + Number(kLevelRange[1]) +
+         "],\"referenceLevel\":" + Number(kReferenceLevel);
 }
 
 }  // namespace

@@ -112,15 +112,16 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {plan: [file names], mode, dropped}: what each file converts to, as
-  // msgwav_plan answers, as {mode, files: [{from, to, output}]}.
+  // {plan: [file names], mode, dropped, preset, format}: what each file
+  // converts to, as msgwav_plan answers, as {mode, files: [{from, to,
+  // preset, input, output}]}: preset -1 for none, input the file's place.
   function plan(m, job) {
     const encoder = new TextEncoder();
     const names = job.plan.map((name) => encoder.encode(`${name}\0`));
     const at = address(m._msgwav_alloc(names.reduce((sum, name) => sum + name.length, 0)));
     if (at === 0) throw new Error('no memory for the names');
     names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at);
-    const mode = m._msgwav_plan(at, names.length, job.mode, job.dropped ? 1 : 0);
+    const mode = m._msgwav_plan(at, names.length, job.mode, job.dropped ? 1 : 0, job.preset, job.format);
     m._msgwav_free(at);
     const start = address(m._msgwav_output());
     const planned = m.HEAPU8.slice(start, start + address(m._msgwav_output_size()));
@@ -128,17 +129,20 @@ function msgwavEngineWorker() {
     if (mode < 0) throw new Error('the plan failed');
     const decoder = new TextDecoder();
     const files = [];
+    const view = new DataView(planned.buffer);
     for (let i = 0; i < planned.length;) {
-      const end = planned.indexOf(0, i + 2);
-      files.push({ from: planned[i], to: planned[i + 1], output: decoder.decode(planned.subarray(i + 2, end)) });
+      const end = planned.indexOf(0, i + 7);
+      files.push({ from: planned[i], to: planned[i + 1], preset: planned[i + 2] - 1, input: view.getUint32(i + 3, true),
+        output: decoder.decode(planned.subarray(i + 7, end)) });
       i = end + 1;
     }
     return { mode, files };
   }
 
-  // {file: a Blob, from, to, hq, normalize, level, russian, namedWav}: a
-  // file, converted as the runner chooses (`level` in dBov, or none); `reason` is msgwav's sentence for a
-  // decoder's failure, after the file's name, or ''.
+  // {file: a Blob, from, to, hq, normalize, level, preset, output, russian,
+  // namedWav}: a file, converted as the runner chooses; `reason` is msgwav's
+  // sentence for a decoder's failure, after the file's name, or '';
+  // `refusal` the telephone system's whole sentence, `notice` the level's.
   async function convertFile(m, job) {
     // A file gone since it was chosen has no size, and slices of it read as
     // empty: only reading it whole says that it is gone.
@@ -151,11 +155,17 @@ function msgwavEngineWorker() {
     }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     stream.at = -1;
+    const name = new TextEncoder().encode(`${job.output ?? ''}\0`).subarray(0, m._msgwav_output_name_size());
+    const nameAt = address(m._msgwav_output_name());
     try {
+      m.HEAPU8.set(name, nameAt);
       const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0,
-        job.level ?? NaN);
-      const reason = m.UTF8ToString(m._msgwav_failure_text(job.russian ? 1 : 0, job.namedWav ? 1 : 0));
-      return { ...output(m, result), reason };
+        job.level ?? NaN, job.preset ?? -1, nameAt);
+      const russian = job.russian ? 1 : 0;
+      const reason = m.UTF8ToString(m._msgwav_failure_text(russian, job.namedWav ? 1 : 0));
+      const refusal = m.UTF8ToString(m._msgwav_refusal_text(russian));
+      const notice = m.UTF8ToString(m._msgwav_notice_text(russian));
+      return { ...output(m, result), reason, refusal, notice };
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
       stream.reader?.cancel().catch(() => {});

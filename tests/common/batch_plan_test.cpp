@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "modes.h"
+#include "stored_zip.h"
 
 namespace {
 
@@ -84,6 +85,85 @@ TEST(Modes, ADroppedFileChoosesTheModeThatReadsIt) {
        }) {
     EXPECT_EQ(ModeReading(c.name, c.mode, c.readsRecordings), c.expected) << c.name;
   }
+}
+
+// The page's modes after the window's: a system's files, each named as
+// --for names it, or one ZIP file where it keeps a folder a rate; a format's
+// headerless file back to WAV in any mode, Sun audio where the mode reads formats.
+TEST(BatchPlan, TelephoneSystemsAndFormatsGetTheirFiles) {
+  struct Row {
+    Format from;
+    Format to;
+    std::string output;
+    int input;
+    const Preset* preset;
+    bool operator==(const Row&) const = default;
+  };
+  const auto plan = [](const std::vector<std::string>& names, BatchTarget target) {
+    std::vector<Row> rows;
+    for (const PlannedFile& file : PlanPageBatch(names, target, {}))
+      rows.push_back({file.conversion.from, file.conversion.to, file.output, file.input, file.preset});
+    return rows;
+  };
+  const Preset* asterisk = PresetNamed("asterisk");
+  const Preset* freeswitch = PresetNamed("freeswitch");
+  EXPECT_EQ(plan({"hello.m4a", "hold.ULAW", "msg.tr"}, {kSystemMode, asterisk}),
+            (std::vector<Row>{
+                {Format::Wav, Format::ULaw, "hello.ulaw", 0, asterisk},
+                {Format::Wav, Format::ALaw, "hello.alaw", 0, asterisk},
+                {Format::Wav, Format::G722, "hello.g722", 0, asterisk},
+                {Format::Wav, Format::Sln16, "hello.sln16", 0, asterisk},
+                {Format::Wav, Format::WavPcm, "hello.wav", 0, asterisk},
+                {Format::Wav, Format::Gsm, "hello.gsm", 0, asterisk},
+                {Format::ULaw, Format::Wav, "hold.wav", 1, nullptr},
+                {Format::Tr, Format::Wav, "msg.wav", 2, nullptr},
+            }));
+  EXPECT_EQ(plan({"a.wav", "A.flac"}, {kSystemMode, freeswitch}),
+            (std::vector<Row>{{Format::Wav, Format::WavPcm, "a.zip", 0, freeswitch},
+                              {Format::Wav, Format::WavPcm, "A_2.zip", 1, freeswitch}}));
+  EXPECT_EQ(plan({"x.au", "y.au"}, {kFromFormatMode}), (std::vector<Row>{{Format::Au, Format::Wav, "x.wav", 0, nullptr},
+                                                                           {Format::Au, Format::Wav, "y.wav", 1, nullptr}}));
+  EXPECT_EQ(plan({"x.au", "y.sln48"}, {0}), (std::vector<Row>{{Format::Wav, Format::Tr, "x.tr", 0, nullptr},
+                                                                {Format::Sln48, Format::Wav, "y.wav", 1, nullptr}}));
+  EXPECT_EQ(plan({"x.au"}, {kFormatMode, asterisk, Format::Vox}),
+            (std::vector<Row>{{Format::Wav, Format::Vox, "x.vox", 0, nullptr}}));
+
+  std::vector<std::string> members;
+  for (const ZipMember& member : ZipMembers(*freeswitch, "A_2.zip")) members.push_back(member.path);
+  EXPECT_EQ(members, (std::vector<std::string>{"8000/A_2.wav", "16000/A_2.wav", "32000/A_2.wav", "48000/A_2.wav"}));
+}
+
+TEST(Modes, ADroppedFileChoosesThePageModeThatReadsIt) {
+  const int wavToTr = ModeIndex(Direction::ToDevice, dfTR62XX), trToWav = ModeIndex(Direction::FromDevice, dfTR62XX);
+  EXPECT_EQ(PageModeReading("hold.ul", wavToTr), kFromFormatMode);
+  EXPECT_EQ(PageModeReading("hold.au", trToWav), wavToTr);  // a recording, as the window takes it
+  EXPECT_EQ(PageModeReading("hold.au", kFromFormatMode), kFromFormatMode);
+  EXPECT_EQ(PageModeReading("memo.mp3", kFromFormatMode), kFormatMode);
+  EXPECT_EQ(PageModeReading("memo.mp3", kSystemMode), kSystemMode);
+  EXPECT_EQ(PageModeReading("msg.TR", kSystemMode), trToWav);
+  EXPECT_EQ(PageModeReading("notes.txt", kFromFormatMode), kFromFormatMode);
+}
+
+// Stored members behind their local headers, the central directory after
+// them: the bytes any unzip reads, a CRC-32 as zlib computes it.
+TEST(StoredZip, HoldsItsMembersAsTheyAre) {
+  StoredZip zip;
+  ASSERT_TRUE(zip.Add("8000/a.wav", "123456789", 9));
+  ASSERT_TRUE(zip.Add("пусто", "", 0));
+  const std::string file = zip.Finish();
+  ASSERT_EQ(file.size(), (30 + 10 + 9) + (30 + 10) + (46 + 10) + (46 + 10) + 22);
+  const auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(file[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(file[at + 3])) << 24;
+  };
+  EXPECT_EQ(u32(0), 0x04034B50u);
+  EXPECT_EQ(u32(14), 0xCBF43926u);  // CRC-32 of "123456789"
+  EXPECT_EQ(file.substr(30, 19), "8000/a.wav123456789");
+  EXPECT_EQ(u32(file.size() - 22), 0x06054B50u);
+  EXPECT_EQ(u32(file.size() - 6), 49u + 40u);  // the directory's offset
+  EXPECT_TRUE(zip.Finish().size() == 22);  // empty again
 }
 
 }  // namespace

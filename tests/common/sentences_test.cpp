@@ -74,7 +74,7 @@ std::set<std::string> Pieces(const std::string& sentence) {
 // Every sentence in both languages, each naming the same pieces, so that a
 // translation can lose neither a path nor a number.
 TEST(Sentences, EveryOneHasBothLanguagesWithTheSamePieces) {
-  for (int i = 0; i <= static_cast<int>(Sentence::PageGreetingName); ++i) {
+  for (int i = 0; i <= static_cast<int>(Sentence::PageLevelNumber); ++i) {
     SCOPED_TRACE(i);
     const Sentence sentence = static_cast<Sentence>(i);
     const std::string russian = Say(Language::Russian, sentence);

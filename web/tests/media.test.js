@@ -340,11 +340,11 @@ test('the page speaks English or Russian, as the browser does, from the command 
   const cutMp3 = path.join(path.dirname(damaged), 'cut.mp3');
   fs.writeFileSync(cutMp3, mp3.subarray(0, mp3.length >> 1));
   const inputs = [damaged, cutMp3];
-  for (const [locale, language, convert, subtitle, recording, source] of [
+  for (const [locale, language, convert, subtitle, recording, source, telephone] of [
     ['en-GB', 'en_US.UTF-8', 'Convert', 'Voice messages of TR62XX and MB17X devices: from a recording and back',
-      'Recording', 'Source recording:'],
+      'Recording', 'Source recording:', ['Recording > telephone system', 'Recording > format', 'Telephone system\'s format > WAV']],
     ['ru-RU', 'ru_RU.UTF-8', 'Преобразовать', 'Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно',
-      'Запись', 'Исходная запись:'],
+      'Запись', 'Исходная запись:', ['Запись > телефонная система', 'Запись > формат', 'Формат телефонной системы > WAV']],
   ]) {
     const { context, page, watch } = await t.openPage(browser, server.url, { locale });
     assert.equal(await page.locator('html').getAttribute('lang'), locale.slice(0, 2));
@@ -352,7 +352,7 @@ test('the page speaks English or Russian, as the browser does, from the command 
     assert.equal(await page.locator('header p').textContent(), subtitle);
     // The page takes any recording where the window takes a WAV file, and says so.
     assert.deepEqual(await page.locator('.mode').allTextContents(),
-      [` ${recording} > TR62XX`, ' TR62XX > WAV', ` ${recording} > MB17X`, ' MB17X > WAV']);
+      [` ${recording} > TR62XX`, ' TR62XX > WAV', ` ${recording} > MB17X`, ' MB17X > WAV', ...telephone.map((mode) => ` ${mode}`)]);
     assert.equal(await page.locator('#input-caption').textContent(), source);
     // The settings in plain words.
     assert.doesNotMatch(await page.locator('#options').textContent(), /libsoxr|dBFS|msgwav|kHz|кГц/);
