@@ -27,7 +27,7 @@ void NumberOutputs(std::vector<PlannedFile>& plan) {
   for (PlannedFile& file : plan) {
     std::string output = file.output;
     for (int number = 2; taken(output); ++number) {
-      output = NumberedOutput(file.output, number, PathStyle::Posix);
+      output = NumberedOutput(file.output, number, PathStyle::Posix, BaseNameChars(file.conversion));
       if (proposed.contains(Folded(output))) output = file.output;  // steer clear of another's own name
     }
     given.insert(Folded(output));

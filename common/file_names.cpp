@@ -1,5 +1,6 @@
 #include "file_names.h"
 
+#include <limits>
 #include <string>
 
 #include "formats.h"
@@ -21,18 +22,18 @@ struct SplitName {
   std::string_view base;  // without the last extension, cut to length
 };
 
-SplitName Split(std::string_view path, PathStyle style) {
+SplitName Split(std::string_view path, PathStyle style, int chars) {
   std::size_t nameStart = FileNameStart(path, style);
   std::string_view name = path.substr(nameStart);
   if (std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
-  return {path.substr(0, nameStart), FirstChars(name, kMaxBaseNameChars)};
+  return {path.substr(0, nameStart), FirstChars(name, chars)};
 }
 
 // Same directory, base name cut, then the format's extension; for a device's
 // file, blanks, control characters and "?" made "_" (the devices' menus show
 // no others).
-std::string MakeFileName(std::string_view path, const FormatInfo& format, PathStyle style) {
-  SplitName split = Split(path, style);
+std::string MakeFileName(std::string_view path, const FormatInfo& format, PathStyle style, int chars) {
+  SplitName split = Split(path, style, chars);
   std::string base(split.base);
   if (format.deviceMessage) {
     for (char& c : base) {
@@ -45,18 +46,23 @@ std::string MakeFileName(std::string_view path, const FormatInfo& format, PathSt
 
 }  // namespace
 
-std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style) {
-  return MakeFileName(path, Info(conversion.to), style);
+int BaseNameChars(const Conversion& conversion) {
+  return Info(conversion.from).deviceMessage || Info(conversion.to).deviceMessage ? kMaxBaseNameChars
+                                                                                  : std::numeric_limits<int>::max();
 }
 
-std::string NumberedOutput(std::string_view output, int number, PathStyle style) {
+std::string ProposedOutput(std::string_view path, const Conversion& conversion, PathStyle style) {
+  return MakeFileName(path, Info(conversion.to), style, BaseNameChars(conversion));
+}
+
+std::string NumberedOutput(std::string_view output, int number, PathStyle style, int chars) {
   const std::size_t nameStart = FileNameStart(output, style);
   const std::size_t dot = output.rfind('.');
   const bool hasExtension = dot != std::string_view::npos && dot >= nameStart;
   const std::string_view base = output.substr(nameStart, (hasExtension ? dot : output.size()) - nameStart);
   std::string suffix = std::to_string(number);
   suffix.insert(suffix.begin(), '_');
-  const int room = kMaxBaseNameChars - static_cast<int>(suffix.size());
+  const int room = chars == std::numeric_limits<int>::max() ? chars : chars - static_cast<int>(suffix.size());
   std::string numbered(output.substr(0, nameStart));
   numbered.append(FirstChars(base, room > 0 ? room : 0)).append(suffix);
   if (hasExtension) numbered.append(output.substr(dot));

@@ -123,6 +123,27 @@ TEST_P(ProposedName, IsAsTheWindowProposesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProposedName, testing::ValuesIn(AllNameCases()));
 
+// A telephone system's prompt is called by its name: no device's length.
+TEST(ProposedName, OfATelephoneFormatKeepsTheWholeName) {
+  const struct {
+    Conversion conversion;
+    const char* path;
+    const char* expected;
+    const char* numbered;  // the second of that name in a batch
+  } cases[] = {
+      {{Format::Wav, Format::ULaw}, "prompts/welcome to acme sales.wav", "prompts/welcome to acme sales.ulaw",
+       "prompts/welcome to acme sales_2.ulaw"},
+      {{Format::Wav, Format::WavPcm}, "Приветствие офиса.m4a", "Приветствие офиса.wav", "Приветствие офиса_2.wav"},
+      {{Format::G722, Format::Wav}, "press one for sales.g722", "press one for sales.wav",
+       "press one for sales_2.wav"},
+      {{Format::Wav, Format::Tr}, "welcome to acme sales.wav", "welcome_to_a.tr", "welcome_to_2.tr"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProposedOutput(c.path, c.conversion, PathStyle::Posix), c.expected);
+    EXPECT_EQ(NumberedOutput(c.expected, 2, PathStyle::Posix, BaseNameChars(c.conversion)), c.numbered);
+  }
+}
+
 struct SplitCase {
   PathStyle style;
   std::string path;

@@ -254,12 +254,12 @@ test('a dropped telephone system\'s file chooses the mode that reads it; a recor
   await page.getByRole('radio', { name: 'Запись > телефонная система', exact: true }).check();
   assert.equal(await drop('Greeting for the office.mp3'), 'Запись > телефонная система');
   assert.deepEqual(await page.locator('#outputs li > span').allTextContents(),
-    ['ulaw', 'alaw', 'g722', 'sln16', 'wav', 'gsm'].map((extension) => `Greeting for the office.mp3 → Greeting for.${extension}`));
+    ['ulaw', 'alaw', 'g722', 'sln16', 'wav', 'gsm'].map((extension) => `Greeting for the office.mp3 → Greeting for the office.${extension}`));
   // Another system plans the same files again; the other mode's list waits.
   const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
   await page.locator('#system').selectOption({ label: 'FreeSWITCH' });
   await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
-  assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), ['Greeting for the office.mp3 → Greeting for.zip']);
+  assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), ['Greeting for the office.mp3 → Greeting for the office.zip']);
   assert.ok(await page.locator('#format').isDisabled());
   assert.deepEqual(watch.problems, []);
   await context.close();
