@@ -24,7 +24,6 @@
 #include "sentences.h"
 #include "soxr_resampler.h"
 #include "to_device.h"
-#include "wav_input.h"
 
 namespace {
 
@@ -300,9 +299,8 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
     failure.lowered = level.lowered;
     return failure;
   }
-  WavInput in(input);
   const ConvResult code =
-      ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
+      ConvertFromEngineSource(input, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level);
   return {.code = code, .level = level.level, .lowered = level.lowered};
 }
 
