@@ -2,6 +2,7 @@
 
 #include "convert.h"
 #include "gsm_codec.h"
+#include "gsm_wav_input.h"
 #include "media_client.h"
 #include "stream_io.h"
 #include "telephone_to_wav.h"
@@ -43,11 +44,22 @@ ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
   Chain& chain = chosen.chain;
   if (!conversion.ToWav() && !conversion.settings.strict) {
     chosen.wavVerdict = CheckWavFile(input);
-    engine_io::Seek(input, 0, SEEK_SET);
     chain.source = chosen.wavVerdict == convOk ? SourceStage::WavReader : SourceStage::Decoder;
+    // libgsm, not FFmpeg's decoder, which lets a loud frame's samples wrap
+    // and keeps the padded last block whole; a malformed one gets its
+    // reasons from it as it does read back.
+    if (chosen.wavVerdict != convOk) {
+      GsmWavLayout layout;
+      ReadGsmWavHeader(input, layout);
+      if (layout.gsm) chain.source = SourceStage::GsmWav;
+    }
+    engine_io::Seek(input, 0, SEEK_SET);
   }
   // A WAV file already at a telephone format's rate needs no converter, and
   // so not the module's start either.
+  if (chain.source == SourceStage::GsmWav && chain.rate == RateStage::Matched &&
+      chain.gain != GainStage::Level && conversion.MessageFile().writtenRate == GsmWavInput::kRate)
+    chain.rate = RateStage::Unchanged;
   if (chain.source == SourceStage::WavReader && chain.rate == RateStage::Matched &&
       chain.gain != GainStage::Level && chosen.wavVerdict == convOk) {
     WavFormat format;
@@ -64,29 +76,32 @@ MediaFailure RunConversion(const Conversion& conversion, std::FILE* input, std::
                            std::FILE* log) {
   if (!conversion.Valid()) return {.code = convUnknownCodec};
   const ChosenChain chosen = ChooseChain(conversion, input);
+  MediaFailure result;
   if (!chosen.chain.NeedsMedia()) {
     ClipCount clipping;
-    MediaFailure result{.code = RunEngineChain(conversion, chosen.chain, input, output, log, &clipping),
-                        .clipped = clipping.clipped,
-                        .samples = clipping.samples};
-    if (result.code == convDamaged && Info(conversion.from).codec == Codec::Gsm) {
-      const GsmFileFault fault = DescribeGsmFile(input, Info(conversion.from));
-      if (fault.wav != GsmWavFault::None && fault.wav != GsmWavFault::FormatTag) {
-        result.reason = MediaReason::GsmWavLayout;
-        result.numbers[0] = static_cast<int>(fault.wav) - static_cast<int>(GsmWavFault::Channels);
-        result.numbers[1] = static_cast<int>(fault.found);
-      } else if (fault.badFrame >= 0) {
-        result.reason = MediaReason::GsmBadFrame;
-        result.at = static_cast<double>(fault.badFrame) * kGsmFrameSamples / 8000;
-      }
-    }
-    return result;
+    result = {.code = RunEngineChain(conversion, chosen.chain, input, output, log, &clipping),
+              .clipped = clipping.clipped,
+              .samples = clipping.samples};
+  } else {
+    result = RunInMediaModule(conversion, chosen.chain, input, output, log);
+    // A file that nothing reads, or that only a missing module might have
+    // read, is what the WAV reader found it to be.
+    const bool refused = chosen.chain.source != SourceStage::WavReader;
+    if (refused && (result.reason == MediaReason::ModuleMissing || FoundNoRecording(result.reason)))
+      result.code = chosen.wavVerdict;
   }
-  MediaFailure result = RunInMediaModule(conversion, chosen.chain, input, output, log);
-  // A file that nothing reads, or that only a missing module might have
-  // read, is what the WAV reader found it to be.
-  const bool decoded = chosen.chain.source == SourceStage::Decoder;
-  if (decoded && (result.reason == MediaReason::ModuleMissing || FoundNoRecording(result.reason)))
-    result.code = chosen.wavVerdict;
+  const bool gsm = Info(conversion.from).codec == Codec::Gsm || chosen.chain.source == SourceStage::GsmWav;
+  if (result.code == convDamaged && gsm) {
+    const GsmFileFault fault = DescribeGsmFile(
+        input, chosen.chain.source == SourceStage::GsmWav ? Info(Format::WavGsm) : Info(conversion.from));
+    if (fault.wav != GsmWavFault::None && fault.wav != GsmWavFault::FormatTag) {
+      result.reason = MediaReason::GsmWavLayout;
+      result.numbers[0] = static_cast<int>(fault.wav) - static_cast<int>(GsmWavFault::Channels);
+      result.numbers[1] = static_cast<int>(fault.found);
+    } else if (fault.badFrame >= 0) {
+      result.reason = MediaReason::GsmBadFrame;
+      result.at = static_cast<double>(fault.badFrame) * kGsmFrameSamples / 8000;
+    }
+  }
   return result;
 }

@@ -4,7 +4,6 @@
 #include "progress.h"
 #include "telephone_to_wav.h"
 #include "to_device.h"
-#include "wav_input.h"
 #include "wav_to_device.h"
 
 namespace {
@@ -56,9 +55,9 @@ ConvResult RunEngineChain(const Conversion& conversion, const Chain& chain, std:
     return result;
   }
   if (chain.sink != SinkStage::DeviceFile) return convUnknownCodec;
-  if (conversion.DeviceChain() && chain.gain == GainStage::None)
+  if (conversion.DeviceChain() && chain.gain == GainStage::None && chain.source == SourceStage::WavReader)
     return ConvertCounting(input, output, Direction::ToDevice, conversion.device(), logStream, clipping);
   engine_io::Log log(logStream);
-  WavInput wav(input);
-  return ConvertToMessageFile(wav, output, conversion.MessageFile(), chain, NoHq{}, log, nullptr, clipping);
+  return ConvertFromEngineSource(input, output, conversion.MessageFile(), chain, NoHq{}, log, nullptr,
+                                 clipping);
 }

@@ -21,10 +21,12 @@
 #include "devices.h"
 #include "encoding_sink.h"
 #include "glibc_math.h"
+#include "gsm_wav_input.h"
 #include "progress.h"
 #include "resample.h"
 #include "speech_level.h"
 #include "stream_io.h"
+#include "wav_input.h"
 #include "wav_writer.h"
 
 namespace to_device_detail {
@@ -163,4 +165,18 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
   if (result != convOk) return result;
   log.Closing(in.TotalSeconds());
   return convOk;
+}
+
+// The same from the engine's own sources, as the chain names them: the WAV
+// reader, or libgsm's decoder of a GSM WAV file.
+template <class Hq>
+ConvResult ConvertFromEngineSource(std::FILE* input, std::FILE* output, const FormatInfo& format,
+                                   const Chain& chain, Hq&& hq, engine_io::Log& log,
+                                   LevelOutcome* levelOutcome = nullptr, ClipCount* clipping = nullptr) {
+  if (chain.source == SourceStage::GsmWav) {
+    GsmWavInput in(input);
+    return ConvertToMessageFile(in, output, format, chain, hq, log, levelOutcome, clipping);
+  }
+  WavInput in(input);
+  return ConvertToMessageFile(in, output, format, chain, hq, log, levelOutcome, clipping);
 }

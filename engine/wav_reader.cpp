@@ -106,6 +106,7 @@ ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout) {
   if (wanted < kFormatRecordSize) return convDamaged;
   const std::uint16_t tag = LoadU16(record);
   if (tag != 0x31) return fault(GsmWavFault::FormatTag, tag, convUnknownCodec);
+  layout.gsm = true;
   if (LoadU16(record + 2) != 1) return fault(GsmWavFault::Channels, LoadU16(record + 2));
   if (LoadU32(record + 4) != 8000) return fault(GsmWavFault::SampleRate, LoadU32(record + 4));
   if (LoadU16(record + 12) != 65) return fault(GsmWavFault::BlockAlign, LoadU16(record + 12));

@@ -51,6 +51,7 @@ struct GsmWavLayout {
   std::uint32_t samples = UINT32_MAX;   // the fact chunk's count, where it comes before the data
   GsmWavFault fault = GsmWavFault::None;
   std::uint32_t found = 0;
+  bool gsm = false;  // its format tag is GSM 6.10's, whatever the rest of the header says
 };
 
 // Reads a GSM 6.10 WAV file's header from the stream's start, and leaves

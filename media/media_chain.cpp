@@ -7,7 +7,6 @@
 #include "soxr_resampler.h"
 #include "stream_io.h"
 #include "to_device.h"
-#include "wav_input.h"
 
 namespace {
 
@@ -37,9 +36,8 @@ MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FIL
           ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping);
       return withLevel(result == convOk ? MediaFailure{} : in.Failure(result));
     }
-    WavInput in(input);
-    return withLevel(
-        {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping)});
+    return withLevel({.code = ConvertFromEngineSource(input, output, conversion.MessageFile(), chain,
+                                                      SoxrHq{}, log, &level, &clipping)});
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }

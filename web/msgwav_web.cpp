@@ -27,7 +27,6 @@
 #include "soxr_resampler.h"
 #include "stored_zip.h"
 #include "to_device.h"
-#include "wav_input.h"
 
 namespace {
 
@@ -365,9 +364,8 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
         ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping);
     return withOutcome(result == convOk ? MediaFailure{} : in.Failure(result));
   }
-  WavInput in(input);
-  return withOutcome(
-      {.code = ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping)});
+  return withOutcome({.code = ConvertFromEngineSource(input, output, conversion.MessageFile(), chain, SoxrHq{}, log,
+                                                      &level, &clipping)});
 }
 
 extern "C" {

@@ -71,7 +71,7 @@ inline MsgwavMediaJob ToC(const Conversion& conversion, const Chain& chain) {
 // False for a value that none of the enums has, or two formats that make no conversion.
 inline bool FromC(const MsgwavMediaJob& job, Conversion& conversion, Chain& chain) {
   constexpr int kLastFormat = static_cast<int>(std::size(kFormats)) - 1;
-  if (job.from > kLastFormat || job.to > kLastFormat || job.source > 1 ||
+  if (job.from > kLastFormat || job.to > kLastFormat || job.source > static_cast<int>(SourceStage::GsmWav) ||
       job.rate > static_cast<int>(RateStage::Matched) || job.gain > static_cast<int>(GainStage::Level) ||
       job.sink > static_cast<int>(SinkStage::Encoder))
     return false;

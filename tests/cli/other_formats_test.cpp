@@ -180,8 +180,8 @@ TEST(OtherFormats, HqAndNormalizeChangeTheSoundTheyPromise) {
 
 // A GSM WAV file as ffprobe, sox and ffmpeg read it: Microsoft's GSM 6.10
 // in 65-byte blocks, the same samples as msgwav's own reading. They play
-// the padded last block whole, where msgwav keeps the fact chunk's count;
-// so does FFmpeg's decoder where msgwav takes the file as a recording.
+// the padded last block whole, where msgwav keeps the fact chunk's count,
+// towards a message file too.
 TEST(OtherFormats, GsmWavFilesReadInFfmpegAndSoxAsInMsgwav) {
   ScratchDir dir;
   dir.Write("g.wav", Greeting(1));
@@ -199,9 +199,9 @@ TEST(OtherFormats, GsmWavFilesReadInFfmpegAndSoxAsInMsgwav) {
   ASSERT_EQ(Shell(dir, "sox out/g.wav -t raw -e signed -b 16 sox.raw && "
                        "ffmpeg -loglevel error -i out/g.wav -f s16le ffmpeg.raw"),
             0);
-  // Towards a message file it is a recording, which msgwav's FFmpeg decodes.
   ASSERT_EQ(RunMsgwav({"-q", "out/g.wav", "decoded.sln"}, dir.path()).status, 0);
-  for (const char* reader : {"sox.raw", "ffmpeg.raw", "decoded.sln"}) {
+  EXPECT_TRUE(dir.Read("decoded.sln") == ours);
+  for (const char* reader : {"sox.raw", "ffmpeg.raw"}) {
     SCOPED_TRACE(reader);
     const std::string theirs = dir.Read(reader);
     EXPECT_EQ(theirs.size(), 2u * 13 * 320);

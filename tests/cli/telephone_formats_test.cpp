@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, TelephoneFormat, testing::ValuesIn(kTelephones
                            return name;
                          });
 
-// A GSM file that is not what it says gets the reason, and no output.
+// A GSM file that is not what it says gets the reason, and no output; a
+// GSM WAV file gets it towards a device too.
 TEST(TelephoneFormats, AMalformedGsmFileSaysWhatIsWrong) {
   const std::string good = GsmWav(Speech(1000));
   auto with = [&good](std::size_t at, std::uint16_t value) {
@@ -247,10 +248,49 @@ TEST(TelephoneFormats, AMalformedGsmFileSaysWhatIsWrong) {
     SCOPED_TRACE(c.reason);
     ScratchDir dir;
     dir.Write(c.name, c.file);
-    RunResult run = RunMsgwav({"-q", c.name, "back.wav"}, dir.path());
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "msgwav: " + std::string(c.name) + ": " + c.reason + "\n");
-    EXPECT_FALSE(dir.Exists("back.wav"));
+    for (const char* output : {"back.wav", "in.tr"}) {
+      if (std::string(output) == "in.tr" && std::string(c.name) == "in.gsm") continue;
+      RunResult run = RunMsgwav({"-q", c.name, output}, dir.path());
+      EXPECT_EQ(run.status, 1) << output;
+      EXPECT_EQ(run.err, "msgwav: " + std::string(c.name) + ": " + c.reason + "\n") << output;
+      EXPECT_FALSE(dir.Exists(output));
+    }
+  }
+}
+
+// A GSM WAV file towards a message file is libgsm's samples, as many as its
+// fact chunk says, down the chain a WAV file of them takes: where a frame
+// is loud, FFmpeg's decoder wraps what libgsm saturates.
+TEST(TelephoneFormats, AGsmWavFileConvertsAsTheWavFileItReadsBackInto) {
+  std::vector<std::int16_t> quiet = Speech(4163);
+  for (std::int16_t& s : quiet) s = static_cast<std::int16_t>(s / 16);
+  struct Case {
+    const char* signal;
+    std::vector<std::int16_t> samples;
+  };
+  const Case cases[] = {{"loud", Speech(4163)}, {"quiet", quiet}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.Write("pcm.wav", WavFile(1, 8000, c.samples));
+    ASSERT_EQ(RunMsgwav({"-q", "--to", "wav-gsm", "-d", "gsm", "pcm.wav"}, dir.path()).status, 0);
+    ASSERT_EQ(RunMsgwav({"-q", "--from", "wav-gsm", "gsm/pcm.wav", "back.wav"}, dir.path()).status, 0);
+    for (const char* extension : {"tr", "mb", "ulaw", "sln16"}) {
+      for (bool normalize : {false, true}) {
+        const std::string name = std::string(normalize ? "normalized." : "out.") + extension;
+        SCOPED_TRACE(std::string(c.signal) + " " + name);
+        std::vector<std::string> args = {"-q", "gsm/pcm.wav", name};
+        if (normalize) args.push_back("--normalize");
+        RunResult run = RunMsgwav(args, dir.path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        args[1] = "back.wav";
+        args[2] = "expected." + name;
+        ASSERT_EQ(RunMsgwav(args, dir.path()).status, 0);
+        const std::string made = dir.Read(name);
+        const std::string expected = dir.Read(args[2]);
+        EXPECT_EQ(made.size(), expected.size());
+        EXPECT_TRUE(made == expected);
+      }
+    }
   }
 }
 

@@ -10,16 +10,27 @@
 #include <vector>
 
 #include "convert.h"
+#include "gsm_codec.h"
 #include "media_client.h"
 #include "streams.h"
 #include "ulaw.h"
 #include "wav_files.h"
+#include "wav_writer.h"
 
 namespace {
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 const Bytes kWav = Pcm16Wav(8000, 1, std::vector<std::int16_t>(800, 1000));
+
+// A GSM 6.10 WAV file's header and one silent block.
+Bytes GsmWavFile() {
+  std::uint8_t header[kMostWavHeaderSize];
+  const std::uint32_t size = MakeWavHeader(header, Codec::Gsm, 8000, kGsmWavBlockBytes, kGsmWavBlockSamples);
+  Bytes file(header, header + size);
+  file.resize(size + kGsmWavBlockBytes);
+  return file;
+}
 
 TEST(ChooseChain, FollowsTheSettingsAndWhatTheInputIs) {
   struct Case {
@@ -39,6 +50,16 @@ TEST(ChooseChain, FollowsTheSettingsAndWhatTheInputIs) {
       {"to FLAC", {Format::Mb, Format::Flac}, Text("codes"), {.sink = SinkStage::Encoder}},
       {"telephone at its rate", {Format::Wav, Format::ULaw}, kWav, {.rate = RateStage::Unchanged}},
       {"telephone at another", {Format::Wav, Format::Sln16}, kWav, {.rate = RateStage::Matched}},
+      {"GSM WAV", {Format::Wav, Format::Tr}, GsmWavFile(), {.source = GsmWav}},
+      {"GSM WAV strict", {Format::Wav, Format::Tr, {.strict = true}}, GsmWavFile(), {}},
+      {"GSM WAV at its rate",
+       {Format::Wav, Format::ULaw},
+       GsmWavFile(),
+       {.source = GsmWav, .rate = RateStage::Unchanged}},
+      {"GSM WAV at another",
+       {Format::Wav, Format::Sln16},
+       GsmWavFile(),
+       {.source = GsmWav, .rate = RateStage::Matched}},
       {"telephone level",
        {Format::Wav, Format::ULaw, {.level = -26}},
        kWav,

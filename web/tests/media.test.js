@@ -84,6 +84,7 @@ const recordings = [
   ['rec m4a.m4a', ['-c:a', 'aac', '-b:a', '96k']],
   ['rec fast.m4a', ['-c:a', 'aac', '-b:a', '96k', '-movflags', '+faststart']],
   ['rec wma.wma', ['-c:a', 'wmav2']],
+  ['rec gsm.wav', ['-ar', '8000', '-ac', '1', '-c:a', 'libgsm_ms']],
   ['cut m4a.m4a', ['-c:a', 'aac'], 'cut'],
   ['cut fast.m4a', ['-c:a', 'aac', '-movflags', '+faststart'], 'cut'],
   ['cut mp3.mp3', ['-c:a', 'libmp3lame'], 'cut'],
