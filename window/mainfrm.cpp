@@ -187,7 +187,9 @@ void TForm1::rg_ModeClick(TObject* /*Sender*/) {
   int i = rg_Mode->ItemIndex();
   if (i < 0 || i > 3) return;
   const Conversion& mode = kModes[i];
-  if (FToWav == mode.ToWav() && FDevice == mode.device()) return;
+  // Until the form has started, each selection applies: the mode restored
+  // may be item 1, whose pair the constructor set.
+  if (FStarted && FToWav == mode.ToWav() && FDevice == mode.device()) return;
   FToWav = mode.ToWav();
   FDevice = mode.device();
   lbl_Infile->SetCaption(InputCaption(mode));

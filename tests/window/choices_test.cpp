@@ -85,6 +85,21 @@ TEST_F(ChoicesTest, TheNextRunStartsWithTheChoicesKept) {
   EXPECT_EQ(next->chk_Normalize->Checked(), MediaModuleLoads());
 }
 
+// The next run applies the mode kept as a click on it would, whichever it
+// is: item 1 too, whose pair a new window holds before it applies any.
+TEST_F(ChoicesTest, EachModeKeptIsAppliedWholeInTheNextRun) {
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(mode);
+    SelectMode(mode);
+    TForm1* next = NextRun();
+    EXPECT_EQ(next->rg_Mode->ItemIndex(), mode);
+    EXPECT_EQ(next->lbl_Infile->Caption(), form->lbl_Infile->Caption());
+    EXPECT_EQ(next->lbl_Outfile->Caption(), form->lbl_Outfile->Caption());
+    EXPECT_EQ(next->chk_Hq->Enabled(), form->chk_Hq->Enabled());
+    EXPECT_EQ(next->chk_Normalize->Enabled(), mode % 2 == 0);
+  }
+}
+
 struct StoredCase {
   const char* name;
   THeadlessServices::TStoredValue value;
