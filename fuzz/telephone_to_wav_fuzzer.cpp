@@ -1,14 +1,15 @@
 // ConvertTelephoneToWav over any bytes, read as each telephone file that
 // holds its own codes: the headerless ones and Sun audio, whose header is
-// the fuzzer's too. Every byte of a headerless file is a code; a Sun audio
-// file is either refused or decoded for as many codes as its header and its
-// size allow.
+// the fuzzer's too. Every byte of a headerless file is a code (of GSM, each
+// whole frame); a Sun audio file is either refused or decoded for as many
+// codes as its header and its size allow.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "callback_stream.h"
 #include "fuzz_check.h"
+#include "gsm_codec.h"
 #include "telephone_to_wav.h"
 
 namespace {
@@ -45,6 +46,12 @@ bool Expected(const FormatInfo& format, const std::uint8_t* data, std::size_t si
     case Codec::Vox:
       samples = 2 * bytes;
       break;
+    case Codec::Gsm:
+      // Whole frames only, each beginning with GSM 06.10's 0xD.
+      for (std::uint64_t at = 0; at + kGsmFrameBytes <= bytes; at += kGsmFrameBytes)
+        if (data[at] >> 4 != 0xD) return false;
+      samples = bytes / kGsmFrameBytes * kGsmFrameSamples;
+      break;
     default:
       samples = bytes;
   }
@@ -67,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t rate = 0;
     if (!Expected(format, data, size, samples, rate)) {
       FUZZ_CHECK(r == convDamaged || r == convUnknownCodec);
-      FUZZ_CHECK(out.size() == 0);
+      // A GSM frame is found bad only when its turn comes; the caller's
+      // temporary file, not this output, is what the user never sees.
+      FUZZ_CHECK(out.size() == 0 || format.codec == Codec::Gsm);
       continue;
     }
     FUZZ_CHECK(r == convOk);
