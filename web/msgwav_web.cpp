@@ -5,10 +5,14 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +31,7 @@
 
 namespace {
 
-// The output of the last conversion, kept until the next one or a release.
+// The last plan, kept until the next one or a release.
 char* gOutput = nullptr;
 size_t gOutputSize = 0;
 
@@ -135,24 +139,74 @@ int SeekInPage(void* cookie, off_t* offset, int whence) {
 }
 
 std::FILE* OpenInput(Input& input) {
-  return fopencookie(&input, "rb", {ReadFromPage, nullptr, SeekInPage, nullptr});
+  std::FILE* file = fopencookie(&input, "rb", {ReadFromPage, nullptr, SeekInPage, nullptr});
+  // Each of the engine's reads crosses to the page once, straight into its
+  // buffer: a buffer here would only halve the reads and copy them again.
+  if (file) setvbuf(file, nullptr, _IONBF, 0);
+  return file;
 }
 
-// Every stream one conversion needs; the output is kept once it succeeded.
+// The output goes to the page a piece at a time as it is made, and only
+// the page holds it: the engine's memory keeps one piece, not the file.
+EM_JS(int, TakeOutput, (const char* bytes, int size), { return Module["takeOutput"](bytes, size); });
+
+class OutputPieces {
+ public:
+  static constexpr std::size_t kPieceBytes = 1 << 20;
+
+  bool Put(const char* data, std::size_t size) {
+    if (!piece_) piece_.reset(new (std::nothrow) char[kPieceBytes]);
+    if (!piece_) return false;
+    while (size > 0) {
+      const std::size_t part = std::min(size, kPieceBytes - used_);
+      std::memcpy(piece_.get() + used_, data, part);
+      used_ += part;
+      data += part;
+      size -= part;
+      if (used_ == kPieceBytes && !Hand()) return false;
+    }
+    return true;
+  }
+  bool Hand() {
+    const bool taken = used_ == 0 || TakeOutput(piece_.get(), static_cast<int>(used_)) == 1;
+    used_ = 0;
+    return taken;
+  }
+
+ private:
+  std::unique_ptr<char[]> piece_;
+  std::size_t used_ = 0;
+};
+
+ssize_t WriteOutput(void* cookie, const char* data, size_t size) {
+  if (!static_cast<OutputPieces*>(cookie)->Put(data, size)) {
+    errno = ENOMEM;
+    return -1;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+std::FILE* OpenOutput(OutputPieces& pieces) {
+  std::FILE* file = fopencookie(&pieces, "w", {nullptr, WriteOutput, nullptr, nullptr});
+  // The engine writes blocks; the pieces gather them.
+  if (file) setvbuf(file, nullptr, _IONBF, 0);
+  return file;
+}
+
+// Every stream one conversion needs; the page keeps the output once it succeeded.
 class Streams {
  public:
   // `twoPasses` where the chain finds its gain in a first pass.
   Streams(double inputSize, bool twoPasses) : input_{inputSize, &progress_} {
     progress_.twoPasses = twoPasses;
     in_ = OpenInput(input_);
-    out_ = open_memstream(&bytes_, &count_);
+    out_ = OpenOutput(pieces_);
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
   }
   ~Streams() {
     if (in_) std::fclose(in_);
     if (log_) std::fclose(log_);
     if (out_) std::fclose(out_);
-    std::free(bytes_);
   }
   bool Open() const { return in_ && out_ && log_; }
   std::FILE* In() const { return in_; }
@@ -164,11 +218,7 @@ class Streams {
     std::fflush(log_);
     if (std::fclose(out_) != 0 && result == convOk) result = convWriteError;
     out_ = nullptr;
-    if (result == convOk) {
-      gOutput = bytes_;
-      gOutputSize = count_;
-      bytes_ = nullptr;
-    }
+    if (result == convOk && !pieces_.Hand()) result = convWriteError;
     return result;
   }
 
@@ -178,8 +228,7 @@ class Streams {
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   std::FILE* log_ = nullptr;
-  char* bytes_ = nullptr;
-  size_t count_ = 0;
+  OutputPieces pieces_;
 };
 
 // Whether libsoxr takes the rates as --hq sets it up: the engine is built
@@ -203,14 +252,19 @@ struct SoxrHq {
   }
 };
 
-// The conversion the page planned (msgwav_plan), with the user's choices;
-// none where the numbers are no conversion of the table.
-std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize) {
+// The conversion the page planned (msgwav_plan), with the user's choices
+// (`level` NaN for none); none where the numbers are no conversion of the
+// table, or the choices go together nowhere in msgwav.
+std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize, double level) {
   constexpr int kCount = static_cast<int>(std::size(kFormats));
   if (from < 0 || from >= kCount || to < 0 || to >= kCount) return std::nullopt;
-  const Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
-                              Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  Conversion conversion{static_cast<Format>(from), static_cast<Format>(to),
+                        Settings{.hq = hq != 0, .normalize = normalize != 0}};
+  if (!std::isnan(level)) conversion.settings.level = level;
   if (!conversion.Valid()) return std::nullopt;
+  // As msgwav's --level: from -70 to 0 dBov, alone, towards a message file.
+  if (conversion.settings.level && (normalize != 0 || conversion.ToWav() || !(level >= -70 && level <= 0)))
+    return std::nullopt;
   return conversion;
 }
 
@@ -331,17 +385,16 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 // Converts the page's file of `size` bytes through the runner, as msgwav
 // converts it: from the format `from` to the format `to` (as msgwav_plan
 // gives them), through libsoxr where `hq` asks, at -1 dBFS where `normalize`
-// asks, both only towards a message file. Returns the ConvResult, -1 for no
+// asks or at the active speech level `level` (NaN for none) as --level,
+// all only towards a message file. Returns the ConvResult, -1 for no
 // conversion of the table; msgwav_failure_text then gives the decoder's
-// reason, if any. The output stays readable through msgwav_output and
-// msgwav_output_size until the next conversion or msgwav_release; on failure
-// it is empty.
-EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize) {
-  ReleaseOutput();
+// reason, if any. The output has gone to the page's takeOutput a piece at a
+// time; it is the conversion's only where the result is convOk.
+EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level) {
   gFailure = {};
-  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize);
+  const std::optional<Conversion> conversion = PageConversion(from, to, hq, normalize, level);
   if (!conversion) return -1;
-  Streams streams(size, normalize != 0 && !conversion->ToWav());
+  Streams streams(size, (normalize != 0 || conversion->settings.level) && !conversion->ToWav());
   if (!streams.Open()) return convWriteError;
   gFailure = RunConversion(*conversion, streams.In(), streams.Out(), streams.Log());
   // Whatever a reader made of a failed read, the file was not there to read.
@@ -367,9 +420,8 @@ EMSCRIPTEN_KEEPALIVE const char* msgwav_failure_text(int russian, int namedWav) 
 // `samples`, at `rate` Hz; the rest as msgwav_convert.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channels, std::uint32_t frames,
                                                 std::uint32_t rate, int to, int hq, int normalize) {
-  ReleaseOutput();
   const std::optional<Conversion> conversion =
-      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize);
+      PageConversion(static_cast<int>(Format::Wav), to, hq, normalize, NAN);
   if (!conversion) return -1;
   if (channels < 1 || rate == 0) return convDamaged;
   Streams streams(0, false);
