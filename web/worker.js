@@ -34,7 +34,7 @@ function msgwavEngineWorker() {
   // whose bytes are there returns at once, without suspending the engine.
   const suspends = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
   const AHEAD_BYTES = 4 << 20;
-  const AHEAD_SLICES = 6;
+  const AHEAD_SLICES = 5;
   // {file, at, length, buffer, generation}: the buffer filled with `length`
   // of the file's bytes from `at`, as {at, buffer, length, generation}, or
   // {at, failed, generation}.
@@ -252,6 +252,7 @@ function msgwavEngineWorker() {
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
       readAheadFrom(-1);
+      ahead.spare = [];  // the buffers are the collector's until the next file
     }
   }
 

@@ -15,6 +15,38 @@ const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
 const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(0)} MiB`;
 const pause = (page, ms) => page.evaluate((n) => new Promise((resolve) => setTimeout(resolve, n)), ms);
 
+// The peak resident memory (VmHWM, in bytes) of the page's renderer, the
+// largest of those this process started but Chromium's own interface
+// (--top-chrome-webui, which headless Chromium draws too): the page's, with
+// its workers inside.
+function pagePeakMemory() {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const parent = Number(fs.readFileSync(`/proc/${pid}/stat`, 'latin1').replace(/^.*\) /, '').split(' ')[1]);
+      children.set(parent, [...(children.get(parent) || []), Number(pid)]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let peak = 0;
+  const walk = (pid) => {
+    for (const child of children.get(pid) || []) {
+      try {
+        // Chromium writes its arguments over its command line, spaces between.
+        const args = fs.readFileSync(`/proc/${child}/cmdline`, 'latin1').split(/[\0 ]/);
+        const kib = Number(/VmHWM:\s*(\d+)/.exec(fs.readFileSync(`/proc/${child}/status`, 'latin1'))?.[1] || 0);
+        if (args.includes('--type=renderer') && !args.includes('--top-chrome-webui')) peak = Math.max(peak, kib * 1024);
+      } catch {
+        // gone meanwhile
+      }
+      walk(child);
+    }
+  };
+  walk(process.pid);
+  return peak;
+}
+
 // The renderer of an empty page in a browser of its own: what Chromium
 // takes before the page has anything in it.
 async function blankRenderer() {
@@ -22,7 +54,7 @@ async function blankRenderer() {
   const page = await (await browser.newContext()).newPage();
   await page.goto('about:blank');
   await pause(page, 1000);
-  const peak = t.rendererPeakMemory();
+  const peak = pagePeakMemory();
   await browser.close();
   return peak;
 }
@@ -30,7 +62,7 @@ async function blankRenderer() {
 // One long file, RUNS times in a fresh browser's page and natively, one
 // after the other, so that both meet the same load. `flags`: msgwav's;
 // `settings`: the page's own for them, as its controls would give them.
-async function bench({ label, input, mode, to, flags = [], settings = {}, runs }) {
+async function bench({ label, input, mode, to, flags = [], settings = {}, runs, blank }) {
   const out = path.join(path.dirname(input), `native.${to}`);
   const browser = await t.launch();
   const server = await t.serve(t.site);
@@ -47,7 +79,7 @@ async function bench({ label, input, mode, to, flags = [], settings = {}, runs }
     }, settings.level);
   }
   await pause(page, 1000);  // the engine started
-  const idle = t.rendererPeakMemory();
+  const idle = pagePeakMemory();
   const nativeTimes = [];
   const pageTimes = [];
   let firstPercentMs = 0;
@@ -72,7 +104,7 @@ async function bench({ label, input, mode, to, flags = [], settings = {}, runs }
     pageTimes.push(ms);
     firstPercentMs = Math.max(firstPercentMs, firstPercent);
   }
-  const peak = t.rendererPeakMemory();
+  const peak = pagePeakMemory();
   watch.downloads.length = 0;
   await page.locator('#messages a[download]').first().click();
   await t.waitFor(() => watch.downloads.length === 1, 60000);
@@ -88,8 +120,9 @@ async function bench({ label, input, mode, to, flags = [], settings = {}, runs }
   console.log(`  native msgwav (process): ${nativeMs.toFixed(0)} ms   [${list(nativeTimes)}]`);
   console.log(`  page / native: ${(pageMs / nativeMs).toFixed(1)}x; same bytes: ${same}`);
   console.log(`  the bar first moved after at most ${firstPercentMs.toFixed(0)} ms`);
-  console.log(`  the page's renderer (VmHWM): ${mib(peak)} at its peak, ${mib(idle)} before the first ` +
-    `conversion; the conversions added ${mib(peak - idle)}`);
+  console.log(`  the page's renderer (VmHWM): ${mib(peak)} (${(peak / 1e6).toFixed(0)} MB) at its peak, ` +
+    `${mib(idle)} before the first conversion: the page's own ${mib(idle - blank)} idle and ${mib(peak - blank)} ` +
+    'at the peak, over an empty page\'s');
   return same;
 }
 
@@ -113,10 +146,10 @@ async function main() {
 
   const blank = await blankRenderer();
   console.log(`An empty page's renderer (about:blank, a browser of its own; VmHWM): ${mib(blank)}`);
-  const wavCase = { input: wav, mode: 'Запись > MB17X', to: 'mb', runs };
+  const wavCase = { input: wav, mode: 'Запись > MB17X', to: 'mb', runs, blank };
   const cases = [
     { ...wavCase, label: '60 min 44.1 kHz stereo WAV -> MB17X' },
-    { label: '30 min 44.1 kHz stereo M4A (AAC) -> MB17X', input: m4a, mode: 'Запись > MB17X', to: 'mb', runs },
+    { ...wavCase, label: '30 min 44.1 kHz stereo M4A (AAC) -> MB17X', input: m4a },
     { ...wavCase, label: '60 min WAV -> MB17X, --hq', flags: ['--hq'], settings: { hq: true } },
     { ...wavCase, label: '60 min WAV -> MB17X, --level -26', flags: ['--level', '-26'], settings: { level: -26 } },
   ];
