@@ -76,7 +76,7 @@ function msgwavEngineWorker() {
   // about (a header here, an index at the end) wastes little reading, and
   // the untouched part of a buffer takes no memory.
   const FIRST_BYTES = 1 << 16;
-  const ahead = { at: -1, next: 0, length: FIRST_BYTES, generation: 0, slices: [], spare: [], send: null };
+  const ahead = { at: -1, next: 0, length: FIRST_BYTES, generation: 0, slices: [], spare: [], send: null, open: null };
   const arrived = (answer) => {
     const slice = answer.generation === ahead.generation && ahead.slices.find((s) => s.at === answer.at);
     if (answer.buffer && ahead.spare.length < AHEAD_SLICES && !slice) ahead.spare.push(answer.buffer);
@@ -87,14 +87,44 @@ function msgwavEngineWorker() {
   };
   if (suspends) {
     try {
-      const source = `'use strict';\nconst readSlice = ${readSlice};\n` +
-        'self.onmessage = async (event) => { const answer = await readSlice(event.data); ' +
+      // The file goes over once a conversion: each copy of it sent is a
+      // handle of the browser's that only the collector gives back, and
+      // thousands of them stall the reads.
+      const source = `'use strict';\nconst readSlice = ${readSlice};\nlet file = null;\n` +
+        'self.onmessage = async ({ data }) => { if (!data.buffer) { file = data.file; return; } ' +
+        'const answer = await readSlice({ ...data, file }); ' +
         'self.postMessage(answer, answer.buffer ? [answer.buffer] : []); };\n';
-      const reader = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
-      reader.onmessage = (event) => arrived(event.data);
-      ahead.send = (job) => reader.postMessage(job, [job.buffer]);
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      // Chromium's reads of a file stall for good after some thousands of
+      // slices in one worker (what they hold goes only with the worker): a
+      // fresh reader takes over every so many, and the last one ends once
+      // its slices are back.
+      const RECYCLE_SLICES = 128;
+      const startReader = () => {
+        const reader = Object.assign(new Worker(url), { sent: 0, pending: 0 });
+        reader.onmessage = (event) => {
+          reader.pending -= 1;
+          if (reader !== current && reader.pending === 0) reader.terminate();
+          arrived(event.data);
+        };
+        reader.postMessage({ file: input.blob });
+        return reader;
+      };
+      let current = startReader();
+      ahead.open = (file) => current.postMessage({ file });
+      ahead.send = (job) => {
+        if (current.sent >= RECYCLE_SLICES) {
+          const done = current;
+          current = startReader();
+          if (done.pending === 0) done.terminate();
+        }
+        current.sent += 1;
+        current.pending += 1;
+        current.postMessage(job, [job.buffer]);
+      };
     } catch {
-      ahead.send = (job) => readSlice(job).then(arrived);  // no worker in a worker here: read alongside
+      ahead.open = () => {};
+      ahead.send = (job) => readSlice({ ...job, file: input.blob }).then(arrived);  // no worker in a worker here
     }
   }
   const readAheadFrom = (at) => {
@@ -106,7 +136,7 @@ function msgwavEngineWorker() {
       slice.ready = new Promise((resolve) => { slice.arrived = resolve; });
       ahead.slices.push(slice);
       const buffer = ahead.spare.pop() || new ArrayBuffer(AHEAD_BYTES);
-      ahead.send({ file: input.blob, at: ahead.next, length: ahead.length, buffer, generation: ahead.generation });
+      ahead.send({ at: ahead.next, length: ahead.length, buffer, generation: ahead.generation });
       ahead.next = Math.min(input.blob.size, ahead.next + ahead.length);
       ahead.length = Math.min(AHEAD_BYTES, 2 * ahead.length);
     }
@@ -243,6 +273,7 @@ function msgwavEngineWorker() {
     }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
     readAheadFrom(-1);
+    ahead.open?.(job.file);
     pieces = [];
     try {
       const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0,
@@ -252,6 +283,7 @@ function msgwavEngineWorker() {
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
       readAheadFrom(-1);
+      ahead.open?.(null);
       ahead.spare = [];  // the buffers are the collector's until the next file
     }
   }
