@@ -5,11 +5,14 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +36,7 @@ namespace {
 // The planned name of the output being made (msgwav_output_name).
 char gOutputName[1024];
 
-// The output of the last conversion, kept until the next one or a release.
+// The last plan, or an output made whole, kept until the next one or a release.
 char* gOutput = nullptr;
 size_t gOutputSize = 0;
 
@@ -147,20 +150,86 @@ int SeekInPage(void* cookie, off_t* offset, int whence) {
 }
 
 std::FILE* OpenInput(Input& input) {
-  return fopencookie(&input, "rb", {ReadFromPage, nullptr, SeekInPage, nullptr});
+  std::FILE* file = fopencookie(&input, "rb", {ReadFromPage, nullptr, SeekInPage, nullptr});
+  // Each of the engine's reads crosses to the page once, straight into its
+  // buffer: a buffer here would only halve the reads and copy them again.
+  if (file) setvbuf(file, nullptr, _IONBF, 0);
+  return file;
 }
 
-// Every stream one conversion needs; the output is kept once it succeeded.
+// The output goes to the page a piece at a time as it is made, and only
+// the page holds it: the engine's memory keeps one piece, not the file.
+EM_JS(int, TakeOutput, (const char* bytes, int size), { return Module["takeOutput"](bytes, size); });
+
+class OutputPieces {
+ public:
+  static constexpr std::size_t kPieceBytes = 1 << 20;
+
+  bool Put(const char* data, std::size_t size) {
+    if (!piece_) piece_.reset(new (std::nothrow) char[kPieceBytes]);
+    if (!piece_) return false;
+    while (size > 0) {
+      const std::size_t part = std::min(size, kPieceBytes - used_);
+      std::memcpy(piece_.get() + used_, data, part);
+      used_ += part;
+      data += part;
+      size -= part;
+      if (used_ == kPieceBytes && !Hand()) return false;
+    }
+    return true;
+  }
+  bool Hand() {
+    const bool taken = used_ == 0 || TakeOutput(piece_.get(), static_cast<int>(used_)) == 1;
+    handed_ += used_;
+    used_ = 0;
+    return taken;
+  }
+  std::size_t Handed() const { return handed_; }
+
+ private:
+  std::unique_ptr<char[]> piece_;
+  std::size_t used_ = 0;
+  std::size_t handed_ = 0;
+};
+
+// An output made whole (gOutput) handed to the page as the pieces are.
+bool HandWhole() {
+  for (std::size_t at = 0; at < gOutputSize; at += OutputPieces::kPieceBytes) {
+    const std::size_t size = std::min(OutputPieces::kPieceBytes, gOutputSize - at);
+    if (TakeOutput(gOutput + at, static_cast<int>(size)) != 1) return false;
+  }
+  return true;
+}
+
+ssize_t WriteOutput(void* cookie, const char* data, size_t size) {
+  if (!static_cast<OutputPieces*>(cookie)->Put(data, size)) {
+    errno = ENOMEM;
+    return -1;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+std::FILE* OpenOutput(OutputPieces& pieces) {
+  std::FILE* file = fopencookie(&pieces, "w", {nullptr, WriteOutput, nullptr, nullptr});
+  // The engine writes blocks; the pieces gather them.
+  if (file) setvbuf(file, nullptr, _IONBF, 0);
+  return file;
+}
+
+// Every stream one conversion needs; the page keeps the output once it succeeded.
 class Streams {
  public:
   // `twoPasses` where the chain finds its gain in a first pass; `part` of
-  // `parts` where the input makes several files.
-  Streams(double inputSize, bool twoPasses, int part = 0, int parts = 1) : input_{inputSize, &progress_} {
+  // `parts` where the input makes several files. `whole` where the output
+  // is kept in gOutput rather than handed to the page as it is made: a
+  // header written last, over the first bytes, or a ZIP file's member.
+  Streams(double inputSize, bool twoPasses, int part, int parts, bool whole) : input_{inputSize, &progress_} {
     progress_.twoPasses = twoPasses;
     progress_.part = part;
     progress_.parts = parts;
     in_ = OpenInput(input_);
-    out_ = open_memstream(&bytes_, &count_);
+    out_ = whole ? open_memstream(&bytes_, &count_) : OpenOutput(pieces_);
+    whole_ = whole;
     log_ = fopencookie(&progress_, "w", {nullptr, WriteLog, nullptr, nullptr});
   }
   ~Streams() {
@@ -175,8 +244,16 @@ class Streams {
   std::FILE* Log() const { return log_; }
   bool ReadFailed() const { return input_.failed; }
 
+  // The result, and the output's size in gOutputSize: in gOutput where whole.
   int Keep(int result) {
     std::fflush(log_);
+    if (!whole_) {
+      if (std::fclose(out_) != 0 && result == convOk) result = convWriteError;
+      out_ = nullptr;
+      if (result == convOk && !pieces_.Hand()) result = convWriteError;
+      gOutputSize = pieces_.Handed();
+      return result;
+    }
     // musl leaves a memory stream's size where the last write ended, and a
     // WAV or Sun audio header is written last, over the first bytes: the
     // output ends at its furthest byte.
@@ -198,6 +275,8 @@ class Streams {
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   std::FILE* log_ = nullptr;
+  OutputPieces pieces_;
+  bool whole_ = false;
   char* bytes_ = nullptr;
   size_t count_ = 0;
 };
@@ -236,6 +315,9 @@ std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize
     conversion.settings.level = level;
   }
   if (!conversion.Valid()) return std::nullopt;
+  // As msgwav's --level: from -70 to 0 dBov, alone, towards a message file.
+  if (conversion.settings.level && (normalize != 0 || conversion.ToWav() || !(level >= -70 && level <= 0)))
+    return std::nullopt;
   return conversion;
 }
 
@@ -243,9 +325,10 @@ std::optional<Conversion> PageConversion(int from, int to, int hq, int normalize
 MediaFailure gFailure;
 
 // Converts the page's file of `size` bytes once, as `conversion` says,
-// `part` of `parts` made of it: the output in gOutput where it succeeds.
-int ConvertOnce(double size, const Conversion& conversion, bool twoPasses, int part, int parts) {
-  Streams streams(size, twoPasses, part, parts);
+// `part` of `parts` made of it: the output handed to the page, or in
+// gOutput where `whole`; its size in gOutputSize.
+int ConvertOnce(double size, const Conversion& conversion, bool twoPasses, int part, int parts, bool whole) {
+  Streams streams(size, twoPasses, part, parts, whole);
   if (!streams.Open()) return convWriteError;
   gFailure = RunConversion(conversion, streams.In(), streams.Out(), streams.Log());
   // Whatever a reader made of a failed read, the file was not there to read.
@@ -417,9 +500,9 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
 // keeps one a rate. `output` is the planned name. Returns the ConvResult, -1
 // for no conversion of the table; msgwav_failure_text then gives the
 // decoder's reason, if any, msgwav_refusal_text the system's, and
-// msgwav_notice_text what became of the level. The output stays readable
-// through msgwav_output and msgwav_output_size until the next conversion or
-// msgwav_release; on failure it is empty.
+// msgwav_notice_text what became of the level. The output has gone to the
+// page's takeOutput a piece at a time; it is the conversion's only where the
+// result is convOk.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, int normalize, double level,
                                         int preset, const char* output) {
   ReleaseOutput();
@@ -433,11 +516,12 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, i
   if (!conversion || (preset != -1 && !system)) return -1;
   const bool twoPasses = (normalize != 0 || conversion->settings.level) && !conversion->ToWav();
   if (!system || !system->perRateFolders) {
-    const int result = ConvertOnce(size, *conversion, twoPasses, 0, 1);
-    if (result == convOk && !KeepsLimits(system, conversion->to, gOutputSize, output)) {
-      ReleaseOutput();
-      return convWriteError;
-    }
+    // A WAV or Sun audio file written towards a telephone format gets its header last.
+    const bool whole = !conversion->ToWav() && Info(conversion->to).container != Container::Headerless;
+    int result = ConvertOnce(size, *conversion, twoPasses, 0, 1, whole);
+    if (result == convOk && !KeepsLimits(system, conversion->to, gOutputSize, output)) result = convWriteError;
+    if (result == convOk && whole && !HandWhole()) result = convWriteError;
+    ReleaseOutput();
     if (result == convOk) NoteOutcome(output);
     return result;
   }
@@ -447,7 +531,7 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, i
     Conversion made = *conversion;
     made.to = members[part].format;
     const int result =
-        ConvertOnce(size, made, twoPasses, static_cast<int>(part), static_cast<int>(members.size()));
+        ConvertOnce(size, made, twoPasses, static_cast<int>(part), static_cast<int>(members.size()), true);
     const std::string& name = members[part].path;
     const bool kept = result == convOk && KeepsLimits(system, made.to, gOutputSize, name) &&
                       zip.Add(name, gOutput, gOutputSize);
@@ -456,12 +540,13 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, i
     if (!kept) return convWriteError;
     NoteOutcome(name);
   }
-  const std::string file = zip.Finish();
-  gOutput = static_cast<char*>(std::malloc(file.size() + 1));
-  if (!gOutput) return convWriteError;
-  std::memcpy(gOutput, file.data(), file.size());
+  std::string file = zip.Finish();
+  gOutput = file.data();
   gOutputSize = file.size();
-  return convOk;
+  const bool handed = HandWhole();
+  gOutput = nullptr;
+  gOutputSize = 0;
+  return handed ? convOk : convWriteError;
 }
 
 // Where the page puts the planned name of the output msgwav_convert makes,
@@ -514,12 +599,11 @@ EMSCRIPTEN_KEEPALIVE const char* msgwav_failure_text(int russian, int namedWav) 
 // `samples`, at `rate` Hz; the rest as msgwav_convert.
 EMSCRIPTEN_KEEPALIVE int msgwav_convert_samples(const float* samples, int channels, std::uint32_t frames,
                                                 std::uint32_t rate, int to, int hq, int normalize) {
-  ReleaseOutput();
   const std::optional<Conversion> conversion =
       PageConversion(static_cast<int>(Format::Wav), to, hq, normalize, std::nan(""));
   if (!conversion) return -1;
   if (channels < 1 || rate == 0) return convDamaged;
-  Streams streams(0, false);
+  Streams streams(0, false, 0, 1, false);
   if (!streams.Open()) return convWriteError;
   engine_io::Log log(streams.Log());
   PlanarInput in(samples, channels, frames, rate);

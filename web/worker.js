@@ -26,47 +26,161 @@ function msgwavEngineWorker() {
       return -1;  // the file is gone or unreadable: the engine's read error
     }
   };
-  // Where WebAssembly can wait for a promise (JSPI), the engine's reads wait
-  // for the file's byte stream instead: one buffer reused, no window left
-  // for the collector, and the browser reads on while the engine works.
+  // Where WebAssembly can wait for a promise (JSPI), the engine's reads
+  // wait instead for slices of the file that a worker of their own reads
+  // ahead: this worker's thread, busy with the engine, would read nothing
+  // meanwhile. Slices, each a byte stream of its own, read side by side
+  // faster than one stream, into buffers that go back and forth. A read
+  // whose bytes are there returns at once, without suspending the engine.
   const suspends = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
-  const STREAM_BYTES = 1 << 20;
-  const stream = { reader: null, byob: false, at: -1, buffer: new ArrayBuffer(STREAM_BYTES), view: null };
-  const openStream = (at) => {
-    stream.reader?.cancel().catch(() => {});
-    const bytes = input.blob.slice(at).stream();
+  const AHEAD_BYTES = 4 << 20;
+  const AHEAD_SLICES = 5;
+  // {file, at, length, buffer, generation}: the buffer filled with `length`
+  // of the file's bytes from `at`, as {at, buffer, length, generation}, or
+  // {at, failed, generation}.
+  async function readSlice({ file, at, length, buffer, generation }) {
+    const want = Math.max(0, Math.min(file.size - at, length, buffer.byteLength));
     try {
-      Object.assign(stream, { reader: bytes.getReader({ mode: 'byob' }), byob: true });
-    } catch {
-      Object.assign(stream, { reader: bytes.getReader(), byob: false });  // not a byte stream here
-    }
-    Object.assign(stream, { at, view: null });
-  };
-  const readStream = async (at, into, size) => {
-    try {
-      if (stream.at !== at) openStream(at);
+      const stream = file.slice(at, at + want).stream();
       let got = 0;
-      while (got < size) {
-        if (!stream.view || stream.view.length === 0) {
-          // A read that was cancelled keeps the buffer it was handed.
-          if (stream.buffer.byteLength === 0) stream.buffer = new ArrayBuffer(STREAM_BYTES);
-          const { done, value } = stream.byob
-            ? await stream.reader.read(new Uint8Array(stream.buffer, 0, STREAM_BYTES))
-            : await stream.reader.read();
-          if (stream.byob && value) stream.buffer = value.buffer;
-          if (done) break;
-          stream.view = value;
-        }
-        const part = stream.view.subarray(0, size - got);
-        module.HEAPU8.set(part, (into >>> 0) + got);
-        stream.view = stream.view.subarray(part.length);
-        got += part.length;
+      let reader = null;
+      try {
+        reader = stream.getReader({ mode: 'byob' });
+      } catch {
+        // not a byte stream here: its chunks are copied in
       }
-      stream.at += got;
-      return got;
+      if (reader) {
+        while (got < want) {
+          const { done, value } = await reader.read(new Uint8Array(buffer, got, want - got), { min: want - got });
+          if (value) buffer = value.buffer;
+          if (done) break;
+          got += value.length;
+        }
+      } else {
+        reader = stream.getReader();
+        while (got < want) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          const part = value.subarray(0, want - got);
+          new Uint8Array(buffer, got, part.length).set(part);
+          got += part.length;
+        }
+      }
+      reader.cancel().catch(() => {});
+      return { at, buffer, length: got, generation, failed: got !== want };
     } catch {
-      stream.at = -1;
+      return { at, generation, failed: true };
+    }
+  }
+  // After a seek the slices start small and double: a reader that jumps
+  // about (a header here, an index at the end) wastes little reading, and
+  // the untouched part of a buffer takes no memory.
+  const FIRST_BYTES = 1 << 16;
+  const ahead = { at: -1, next: 0, length: FIRST_BYTES, generation: 0, slices: [], spare: [], send: null, open: null };
+  const arrived = (answer) => {
+    const slice = answer.generation === ahead.generation && ahead.slices.find((s) => s.at === answer.at);
+    if (answer.buffer && ahead.spare.length < AHEAD_SLICES && !slice) ahead.spare.push(answer.buffer);
+    if (!slice) return;
+    slice.failed = answer.failed;
+    if (!answer.failed) Object.assign(slice, { buffer: answer.buffer, bytes: new Uint8Array(answer.buffer, 0, answer.length) });
+    slice.arrived();
+  };
+  if (suspends) {
+    try {
+      // The file goes over once a conversion: each copy of it sent is a
+      // handle of the browser's that only the collector gives back, and
+      // thousands of them stall the reads.
+      const source = `'use strict';\nconst readSlice = ${readSlice};\nlet file = null;\n` +
+        'self.onmessage = async ({ data }) => { if (!data.buffer) { file = data.file; return; } ' +
+        'const answer = await readSlice({ ...data, file }); ' +
+        'self.postMessage(answer, answer.buffer ? [answer.buffer] : []); };\n';
+      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      // Chromium's reads of a file stall for good after some thousands of
+      // slices in one worker (what they hold goes only with the worker): a
+      // fresh reader takes over every so many, and the last one ends once
+      // its slices are back.
+      const RECYCLE_SLICES = 128;
+      const startReader = () => {
+        const reader = Object.assign(new Worker(url), { sent: 0, pending: 0 });
+        reader.onmessage = (event) => {
+          reader.pending -= 1;
+          if (reader !== current && reader.pending === 0) reader.terminate();
+          arrived(event.data);
+        };
+        reader.postMessage({ file: input.blob });
+        return reader;
+      };
+      let current = startReader();
+      ahead.open = (file) => current.postMessage({ file });
+      ahead.send = (job) => {
+        if (current.sent >= RECYCLE_SLICES) {
+          const done = current;
+          current = startReader();
+          if (done.pending === 0) done.terminate();
+        }
+        current.sent += 1;
+        current.pending += 1;
+        current.postMessage(job, [job.buffer]);
+      };
+    } catch {
+      ahead.open = () => {};
+      ahead.send = (job) => readSlice({ ...job, file: input.blob }).then(arrived);  // no worker in a worker here
+    }
+  }
+  const readAheadFrom = (at) => {
+    Object.assign(ahead, { at, next: at, length: FIRST_BYTES, generation: ahead.generation + 1, slices: [] });
+  };
+  const readOn = () => {
+    while (ahead.slices.length < AHEAD_SLICES && ahead.next < input.blob.size) {
+      const slice = { at: ahead.next, bytes: null, failed: false };
+      slice.ready = new Promise((resolve) => { slice.arrived = resolve; });
+      ahead.slices.push(slice);
+      const buffer = ahead.spare.pop() || new ArrayBuffer(AHEAD_BYTES);
+      ahead.send({ at: ahead.next, length: ahead.length, buffer, generation: ahead.generation });
+      ahead.next = Math.min(input.blob.size, ahead.next + ahead.length);
+      ahead.length = Math.min(AHEAD_BYTES, 2 * ahead.length);
+    }
+  };
+  // Copies what the slices already read hold, from the engine's `got`th byte on.
+  const take = (into, size, got) => {
+    for (;;) {
+      readOn();
+      const slice = ahead.slices[0];
+      if (slice?.failed) throw new Error('unreadable');
+      if (got === size || !slice || !slice.bytes) return got;
+      const part = slice.bytes.subarray(0, size - got);
+      module.HEAPU8.set(part, into + got);
+      got += part.length;
+      slice.bytes = slice.bytes.subarray(part.length);
+      if (slice.bytes.length === 0) {
+        ahead.slices.shift();
+        ahead.spare.push(slice.buffer);
+      }
+    }
+  };
+  const readAhead = (at, into, size) => {
+    const done = (got) => {
+      ahead.at += got;
+      return got;
+    };
+    const failed = () => {
+      ahead.at = -1;
       return -1;  // the file is gone or unreadable: the engine's read error
+    };
+    try {
+      if (ahead.at !== at) readAheadFrom(at);
+      const got = take(into >>> 0, size, 0);
+      if (got === size || ahead.slices.length === 0) return done(got);
+      return (async () => {
+        let more = got;
+        while (more < size && ahead.slices.length > 0) {
+          await ahead.slices[0].ready;
+          more = take(into >>> 0, size, more);
+        }
+        return done(more);
+      })().catch(failed);
+    } catch {
+      return failed();
     }
   };
   // The engine's script instantiates its module here: its import of the
@@ -76,16 +190,27 @@ function msgwavEngineWorker() {
     const instantiate = WebAssembly.instantiate;
     WebAssembly.instantiate = async (binary, imports) => {
       const named = typeof imports.env?.ReadInput === 'function';
-      if (named) imports.env.ReadInput = new WebAssembly.Suspending(readStream);
+      if (named) imports.env.ReadInput = new WebAssembly.Suspending(readAhead);
       const made = await instantiate(binary, imports);
       instantiated = named ? made.instance : null;
       return made;
     };
   }
+  // The conversion's output, as the engine hands it over: a Blob a piece.
+  let pieces = [];
+  const takeOutput = (at, size) => {
+    try {
+      pieces.push(new Blob([module.HEAPU8.subarray(at >>> 0, (at >>> 0) + size)]));
+      return 1;
+    } catch {
+      return 0;
+    }
+  };
   let convert = null;  // msgwav_convert, as a promise where reads suspend
   const start = () => MsgwavModule({
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
     readInput,
+    takeOutput,
   }).then((m) => {
     module = m;
     const raw = instantiated?.exports.msgwav_convert;
@@ -101,14 +226,10 @@ function msgwavEngineWorker() {
   // Memory beyond 2 GiB reads as negative through a signed 32-bit return.
   const address = (value) => value >>> 0;
 
-  // The last conversion's output, copied out of the engine's memory.
-  function output(m, result) {
-    let bytes = null;
-    if (result === 0) {
-      const at = address(m._msgwav_output());
-      bytes = m.HEAPU8.slice(at, at + address(m._msgwav_output_size())).buffer;
-    }
-    m._msgwav_release();
+  // The last conversion's output, one Blob of its pieces.
+  function output(result) {
+    const bytes = result === 0 ? new Blob(pieces) : null;
+    pieces = [];
     return { result, bytes };
   }
 
@@ -154,7 +275,9 @@ function msgwavEngineWorker() {
       }
     }
     Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
-    stream.at = -1;
+    readAheadFrom(-1);
+    ahead.open?.(job.file);
+    pieces = [];
     const name = new TextEncoder().encode(`${job.output ?? ''}\0`).subarray(0, m._msgwav_output_name_size());
     const nameAt = address(m._msgwav_output_name());
     try {
@@ -165,11 +288,12 @@ function msgwavEngineWorker() {
       const reason = m.UTF8ToString(m._msgwav_failure_text(russian, job.namedWav ? 1 : 0));
       const refusal = m.UTF8ToString(m._msgwav_refusal_text(russian));
       const notice = m.UTF8ToString(m._msgwav_notice_text(russian));
-      return { ...output(m, result), reason, refusal, notice };
+      return { ...output(result), reason, refusal, notice };
     } finally {
       Object.assign(input, { blob: null, window: new Uint8Array(0) });
-      stream.reader?.cancel().catch(() => {});
-      stream.reader = null;
+      readAheadFrom(-1);
+      ahead.open?.(null);
+      ahead.spare = [];  // the buffers are the collector's until the next file
     }
   }
 
@@ -179,11 +303,12 @@ function msgwavEngineWorker() {
     const frames = job.planes.length ? job.planes[0].byteLength / 4 : 0;
     const at = address(m._msgwav_alloc(job.planes.length * frames * 4));
     if (at === 0) return { result: READ_ERROR, bytes: null };
+    pieces = [];
     job.planes.forEach((plane, c) => m.HEAPF32.set(new Float32Array(plane), at / 4 + c * frames));
     const result = m._msgwav_convert_samples(at, job.planes.length, frames, job.rate, job.to,
       job.hq ? 1 : 0, job.normalize ? 1 : 0);
     m._msgwav_free(at);
-    return output(m, result);
+    return output(result);
   }
 
   // A failure of the engine itself is answered too (a rejection inside a
@@ -201,6 +326,6 @@ function msgwavEngineWorker() {
       engine = start();
       return;
     }
-    self.postMessage({ id: job.id, ...answer }, answer.bytes ? [answer.bytes] : []);
+    self.postMessage({ id: job.id, ...answer });
   };
 }

@@ -1,41 +1,94 @@
 'use strict';
 
 // tools/web-bench's body: the page against the native msgwav on long files,
-// the renderer's peak memory while the page converts them, and the size of
-// the page. Not run by node --test (no .test.js).
-const { execFileSync } = require('node:child_process');
+// the renderer's peak memory while the page converts them beside an idle
+// page's, and the size of the page. Not run by node --test (no .test.js).
+const { execFile, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const { promisify } = require('node:util');
 const zlib = require('node:zlib');
 const t = require('./support');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
+const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(0)} MiB`;
+const pause = (page, ms) => page.evaluate((n) => new Promise((resolve) => setTimeout(resolve, n)), ms);
 
-// One long file, RUNS times natively and in a fresh browser's page.
-async function bench({ label, input, mode, to, runs }) {
-  const dir = path.dirname(input);
-  const nativeTimes = [];
-  const out = path.join(dir, `native.${to}`);
-  for (let i = 0; i < runs; ++i) {
-    fs.rmSync(out, { force: true });
-    const start = process.hrtime.bigint();
-    execFileSync(t.native, ['-q', '--to', to, input, '-o', out]);
-    nativeTimes.push(Number(process.hrtime.bigint() - start) / 1e6);
+// The peak resident memory (VmHWM, in bytes) of the page's renderer, the
+// largest of those this process started but Chromium's own interface
+// (--top-chrome-webui, which headless Chromium draws too): the page's, with
+// its workers inside.
+function pagePeakMemory() {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const parent = Number(fs.readFileSync(`/proc/${pid}/stat`, 'latin1').replace(/^.*\) /, '').split(' ')[1]);
+      children.set(parent, [...(children.get(parent) || []), Number(pid)]);
+    } catch {
+      // gone meanwhile
+    }
   }
-  const expected = fs.readFileSync(out);
+  let peak = 0;
+  const walk = (pid) => {
+    for (const child of children.get(pid) || []) {
+      try {
+        // Chromium writes its arguments over its command line, spaces between.
+        const args = fs.readFileSync(`/proc/${child}/cmdline`, 'latin1').split(/[\0 ]/);
+        const kib = Number(/VmHWM:\s*(\d+)/.exec(fs.readFileSync(`/proc/${child}/status`, 'latin1'))?.[1] || 0);
+        if (args.includes('--type=renderer') && !args.includes('--top-chrome-webui')) peak = Math.max(peak, kib * 1024);
+      } catch {
+        // gone meanwhile
+      }
+      walk(child);
+    }
+  };
+  walk(process.pid);
+  return peak;
+}
 
+// The renderer of an empty page in a browser of its own: what Chromium
+// takes before the page has anything in it.
+async function blankRenderer() {
+  const browser = await t.launch();
+  const page = await (await browser.newContext()).newPage();
+  await page.goto('about:blank');
+  await pause(page, 1000);
+  const peak = pagePeakMemory();
+  await browser.close();
+  return peak;
+}
+
+// One long file, RUNS times in a fresh browser's page and natively, one
+// after the other, so that both meet the same load. `flags`: msgwav's;
+// `settings`: the page's own for them, as its controls would give them.
+async function bench({ label, input, mode, to, flags = [], settings = {}, runs, blank }) {
+  const out = path.join(path.dirname(input), `native.${to}`);
   const browser = await t.launch();
   const server = await t.serve(t.site);
   const { context, page, watch } = await t.openPage(browser, server.url);
   await page.getByRole('radio', { name: mode, exact: true }).check();
   await page.locator('#input').setInputFiles([input]);
   await page.locator('#download-at-once').setChecked(false);
-  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));  // the engine started
-  const idle = t.rendererPeakMemory();
+  if (settings.hq) await page.locator('#hq').setChecked(true);
+  // A choice the page's controls do not offer goes into the job as they would put it.
+  if (settings.level !== undefined) {
+    await page.evaluate((level) => {
+      const chosen = settings;
+      window.settings = () => ({ ...chosen(), level });
+    }, settings.level);
+  }
+  await pause(page, 1000);  // the engine started
+  const idle = pagePeakMemory();
+  const nativeTimes = [];
   const pageTimes = [];
   let firstPercentMs = 0;
   for (let i = 0; i < runs; ++i) {
+    fs.rmSync(out, { force: true });
+    const start = process.hrtime.bigint();
+    await promisify(execFile)(t.native, ['-q', ...flags, '--to', to, input, '-o', out]);
+    nativeTimes.push(Number(process.hrtime.bigint() - start) / 1e6);
+
     const runsBefore = Number(await page.locator('#results').getAttribute('data-runs'));
     const [ms, firstPercent] = await page.evaluate(async (n) => {
       const bar = document.getElementById('progress');
@@ -51,11 +104,11 @@ async function bench({ label, input, mode, to, runs }) {
     pageTimes.push(ms);
     firstPercentMs = Math.max(firstPercentMs, firstPercent);
   }
-  const peak = t.rendererPeakMemory();
+  const peak = pagePeakMemory();
   watch.downloads.length = 0;
   await page.locator('#messages a[download]').first().click();
   await t.waitFor(() => watch.downloads.length === 1, 60000);
-  const same = fs.readFileSync(await watch.downloads[0].path()).equals(expected);
+  const same = fs.readFileSync(await watch.downloads[0].path()).equals(fs.readFileSync(out));
   await context.close();
   await browser.close();
   server.close();
@@ -67,23 +120,41 @@ async function bench({ label, input, mode, to, runs }) {
   console.log(`  native msgwav (process): ${nativeMs.toFixed(0)} ms   [${list(nativeTimes)}]`);
   console.log(`  page / native: ${(pageMs / nativeMs).toFixed(1)}x; same bytes: ${same}`);
   console.log(`  the bar first moved after at most ${firstPercentMs.toFixed(0)} ms`);
-  console.log(`  the page's renderer at its peak (VmHWM): ${(peak / 2 ** 20).toFixed(0)} MiB, ` +
-    `${(idle / 2 ** 20).toFixed(0)} MiB before the first conversion`);
+  console.log(`  the page's renderer (VmHWM): ${mib(peak)} (${(peak / 1e6).toFixed(0)} MB) at its peak, ` +
+    `${mib(idle)} before the first conversion: the page's own ${mib(idle - blank)} idle and ${mib(peak - blank)} ` +
+    'at the peak, over an empty page\'s');
   return same;
 }
 
 async function main() {
   const runs = Number(process.argv[2] || 3);
-  const dir = t.tempDir('msgwav-web-bench-');
+  // The recordings take a minute to make: a folder named to keep them keeps them.
+  const kept = process.env.MSGWAV_WEB_BENCH_DIR;
+  const dir = kept || t.tempDir('msgwav-web-bench-');
+  if (kept) fs.mkdirSync(kept, { recursive: true });
   const wav = path.join(dir, 'sixty minutes.wav');
-  execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', wav, 'synth', '3600', 'sine', '300-3300', 'sine', '440',
-    'gain', '-3']);
+  if (!fs.existsSync(wav)) {
+    execFileSync('sox', ['-n', '-r', '44100', '-c', '2', '-b', '16', `${wav}.part.wav`, 'synth', '3600', 'sine', '300-3300',
+      'sine', '440', 'gain', '-3']);
+    fs.renameSync(`${wav}.part.wav`, wav);
+  }
   const m4a = path.join(dir, 'thirty minutes.m4a');
-  execFileSync('ffmpeg', ['-v', 'error', '-t', '1800', '-i', wav, '-c:a', 'aac', '-b:a', '128k', m4a]);
+  if (!fs.existsSync(m4a)) {
+    execFileSync('ffmpeg', ['-v', 'error', '-t', '1800', '-i', wav, '-c:a', 'aac', '-b:a', '128k', `${m4a}.part.m4a`]);
+    fs.renameSync(`${m4a}.part.m4a`, m4a);
+  }
 
-  let same = await bench({ label: '60 min 44.1 kHz stereo WAV -> MB17X', input: wav, mode: 'Запись > MB17X', to: 'mb', runs });
-  same = (await bench({ label: '30 min 44.1 kHz stereo M4A (AAC) -> TR62XX', input: m4a, mode: 'Запись > TR62XX', to: 'tr', runs }))
-    && same;
+  const blank = await blankRenderer();
+  console.log(`An empty page's renderer (about:blank, a browser of its own; VmHWM): ${mib(blank)}`);
+  const wavCase = { input: wav, mode: 'Запись > MB17X', to: 'mb', runs, blank };
+  const cases = [
+    { ...wavCase, label: '60 min 44.1 kHz stereo WAV -> MB17X' },
+    { ...wavCase, label: '30 min 44.1 kHz stereo M4A (AAC) -> MB17X', input: m4a },
+    { ...wavCase, label: '60 min WAV -> MB17X, --hq', flags: ['--hq'], settings: { hq: true } },
+    { ...wavCase, label: '60 min WAV -> MB17X, --level -26', flags: ['--level', '-26'], settings: { level: -26 } },
+  ];
+  let same = true;
+  for (const one of cases) same = (await bench(one)) && same;
 
   console.log('What the page loads (bytes): raw, gzip -9, brotli -q 11');
   let total = [0, 0, 0];
@@ -95,7 +166,7 @@ async function main() {
     console.log(`  ${name.padEnd(14)} ${sizes.map((v) => String(v).padStart(8)).join(' ')}`);
   }
   console.log(`  ${'total'.padEnd(14)} ${total.map((v) => String(v).padStart(8)).join(' ')}`);
-  fs.rmSync(dir, { recursive: true, force: true });
+  if (!kept) fs.rmSync(dir, { recursive: true, force: true });
   if (!same) process.exitCode = 1;
 }
 
