@@ -68,8 +68,8 @@ async function convertInEngine(page, jobs) {
     const wav = tables.findIndex((format) => format.extension === 'wav');
     const engine = startEngine();
     await engine.ready;
-    const base64 = (buffer) => {
-      const bytes = new Uint8Array(buffer);
+    const base64 = async (blob) => {
+      const bytes = new Uint8Array(await blob.arrayBuffer());
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
       return btoa(text);
@@ -81,7 +81,7 @@ async function convertInEngine(page, jobs) {
       for (const [name, text] of Object.entries(files)) {
         const file = new Blob([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))]);
         const { result, bytes } = await engine.convertFile(file, { from: wav, to: format, ...choice });
-        outputs[name] = result === 0 ? base64(bytes) : `result ${result}`;
+        outputs[name] = result === 0 ? await base64(bytes) : `result ${result}`;
       }
       answers.push(outputs);
     }
