@@ -171,6 +171,7 @@ async function setFiles(files, { dropped = false } = {}) {
   // Each output beside its input; a file the engine has not planned, alone.
   const rows = state.plan.length ? state.plan.map((planned) => [state.files[planned.input], planned])
     : state.files.map((file) => [file, null]);
+  let heard = null;  // the input whose button the list shows last: one button an input
   for (const [file, planned] of rows) {
     const item = document.createElement('li');
     const names = document.createElement('span');
@@ -180,7 +181,8 @@ async function setFiles(files, { dropped = false } = {}) {
     const message = planned && planned.from !== WAV;
     const play = message ? () => listenToMessage(file, planned.from, file.name)
       : planned ? () => listenToRecording(file, planned, file.name) : () => listenTo(file, file.name);
-    item.append(' ', listenButton(file.name, play));
+    if (file !== heard) item.append(' ', listenButton(file.name, play));
+    heard = file;
     list.append(item);
   }
   list.dataset.plans = String(Number(list.dataset.plans || 0) + 1);
