@@ -41,7 +41,8 @@ ConvResult FindChunk(std::FILE* input, const char (&id)[5], std::uint32_t& size)
 // Walks the chunks after the format chunk to the data, reading the fact
 // chunk's count on the way, and leaves the stream at the data's body. A size
 // beyond the file's end is as much as the file holds, as a pipe leaves it.
-ConvResult FindData(std::FILE* input, std::int64_t fileSize, std::uint32_t& dataSize, std::uint32_t& samples) {
+ConvResult FindData(std::FILE* input, std::int64_t fileSize, std::uint32_t& dataSize,
+                    std::uint32_t& samples) {
   for (;;) {
     std::uint8_t header[kChunkHeaderSize];
     if (std::fread(header, 1, sizeof header, input) != sizeof header) return ShortRead(input, convDamaged);
@@ -174,9 +175,6 @@ ConvResult ReadG711WavHeader(std::FILE* input, G711WavLayout& layout) {
   layout.uLaw = tag == 7;
   layout.rate = LoadU32(record + 4);
   if (layout.rate == 0) return convDamaged;
-  if (ConvResult r = SkipBody(input, static_cast<std::int64_t>(formatSize) - kFormatRecordSize, formatSize);
-      r != convOk)
-    return r;
-
+  if (ConvResult r = SkipBody(input, formatSize - kFormatRecordSize, formatSize); r != convOk) return r;
   return FindData(input, fileSize, layout.dataSize, layout.samples);
 }
