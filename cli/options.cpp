@@ -70,16 +70,24 @@ struct Kind {
   bool Standard() const { return format->engineWrites && !format->telephone; }
 };
 
-// Whether `input` is a WAV file of GSM 06.10 (format 0x31), well formed or not.
-bool HoldsGsm(const std::string& input) {
-  if (input == kStandardStream) return false;
+// What a WAV file read back to WAV holds by its content: GSM 06.10 (format
+// 0x31), well formed or not, so that it gets its reasons; well-formed G.711;
+// else a recording.
+Format WavHolds(const std::string& input) {
+  if (input == kStandardStream) return Format::Wav;
   OpenFailure failure = OpenFailure::None;
   std::FILE* file = OpenInput(input, failure);
-  if (!file) return false;
-  GsmWavLayout layout;
-  const ConvResult read = ReadGsmWavHeader(file, layout);
+  if (!file) return Format::Wav;
+  GsmWavLayout gsm;
+  const ConvResult read = ReadGsmWavHeader(file, gsm);
+  G711WavLayout g711;
+  Format holds = Format::Wav;
+  if (read == convOk || (gsm.fault != GsmWavFault::None && gsm.fault != GsmWavFault::FormatTag))
+    holds = Format::WavGsm;
+  else if (ReadG711WavHeader(file, g711) == convOk)
+    holds = g711.uLaw ? Format::WavULaw : Format::WavALaw;
   std::fclose(file);
-  return read == convOk || (layout.fault != GsmWavFault::None && layout.fault != GsmWavFault::FormatTag);
+  return holds;
 }
 
 // A kind named on the command line or by an extension, in lower case; none
@@ -145,13 +153,14 @@ Kind OutputKind(const Request& r, const std::string& output) {
 
 Job MakeJob(const Request& r, const std::string& input, const Kind& given, const Kind& to,
             std::string output) {
-  // A Sun audio or GSM WAV file says what it holds: towards a message file it
-  // is the recording it is; a WAV file holding GSM is decoded as such.
+  // A Sun audio, GSM or G.711 WAV file says what it holds: towards a message
+  // file it is the recording it is; back to WAV it is decoded as such.
   Kind from = given;
-  const bool selfDescribing = from.format->container == Container::Au || from.format->format == Format::WavGsm;
+  const bool selfDescribing = from.format->container == Container::Au ||
+                              (from.format->telephone && from.format->container == Container::Wav);
   if (selfDescribing && !IsRecording(*to.format)) from.format = &Info(Format::Wav);
-  if (from.format->format == Format::Wav && to.format->format == Format::Wav && HoldsGsm(input))
-    from.format = &Info(Format::WavGsm);
+  if (from.format->format == Format::Wav && to.format->format == Format::Wav)
+    from.format = &Info(WavHolds(input));
   const Conversion conversion{from.format->format, to.format->format, r.settings};
   if (!conversion.Valid()) {
     std::string text = Say(r.language, Sentence::CannotConvertKinds, {input, from.name, to.name});
@@ -241,9 +250,9 @@ std::vector<std::string> KindsFor(bool outputs, bool strict) {
   }
   for (const FormatInfo& format : kFormats)
     if (format.deviceMessage) kinds.emplace_back(format.extension);
-  // A telephone system's WAV file is read as the recording it is; GSM's, itself.
+  // A telephone system's WAV file is read as the recording it is; GSM's and G.711's, themselves.
   for (const FormatInfo& format : kFormats) {
-    const bool read = format.container != Container::Wav || format.format == Format::WavGsm;
+    const bool read = format.container != Container::Wav || format.codec != Codec::Pcm16;
     if (format.telephone && (outputs || read) && kHasMedia && !strict) kinds.emplace_back(format.KindName());
   }
   return kinds;

@@ -98,14 +98,25 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
   if (format.container == Container::Au) {
     if (ConvResult r = ReadAuHeader(input, au); r != convOk) return r;
   }
-  if (format.container == Container::Wav) {
+  if (format.container == Container::Wav && format.codec == Codec::Gsm) {
     GsmWavLayout layout;
     if (ConvResult r = ReadGsmWavHeader(input, layout); r != convOk) return r;
+    au.size = layout.dataSize;
+    stated = layout.samples;
+  }
+  if (format.container == Container::Wav && format.codec != Codec::Gsm) {
+    G711WavLayout layout;
+    if (ConvResult r = ReadG711WavHeader(input, layout); r != convOk) return r;
+    // Its header, like Sun audio's, says which law and rate.
+    au.codec = layout.uLaw ? Codec::ULaw : Codec::ALaw;
+    au.rate = layout.rate;
+    au.size = layout.dataSize;
+    stated = layout.samples;
+  }
+  if (format.container == Container::Wav) {
     const std::int64_t start = engine_io::Tell(input);
     if (start < 0) return convReadError;
     au.offset = static_cast<std::uint32_t>(start);
-    au.size = layout.dataSize;
-    stated = layout.samples;
   }
   if (!Decodes(au.codec)) return convUnknownCodec;
   TelephoneDecoder decoder(au.codec, format.container);
@@ -118,7 +129,8 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
   std::uint64_t size = static_cast<std::uint64_t>(end) - au.offset;
   if (au.size != UINT32_MAX && au.size < size) size = au.size;  // what follows the codes is none of them
   std::uint64_t count = size / decoder.UnitBytes() * decoder.UnitSamples();
-  // The silence that pads a GSM WAV file's last block is none of its samples.
+  // The silence that pads a GSM WAV file's last block is none of its samples,
+  // nor what a G.711 WAV file's fact chunk leaves out.
   if (stated < count) count = stated;
   if (count > kMaxSamples) return convTooLarge;
   const auto total = static_cast<std::uint32_t>(count);

@@ -38,6 +38,35 @@ ConvResult FindChunk(std::FILE* input, const char (&id)[5], std::uint32_t& size)
   }
 }
 
+// Walks the chunks after the format chunk to the data, reading the fact
+// chunk's count on the way, and leaves the stream at the data's body. A size
+// beyond the file's end is as much as the file holds, as a pipe leaves it.
+ConvResult FindData(std::FILE* input, std::int64_t fileSize, std::uint32_t& dataSize,
+                    std::uint32_t& samples) {
+  for (;;) {
+    std::uint8_t header[kChunkHeaderSize];
+    if (std::fread(header, 1, sizeof header, input) != sizeof header) return ShortRead(input, convDamaged);
+    const std::uint32_t size = LoadU32(header + 4);
+    if (std::memcmp(header, "data", 4) == 0) {
+      dataSize = size;
+      break;
+    }
+    std::int64_t rest = size;
+    if (std::memcmp(header, "fact", 4) == 0 && size >= 4) {
+      std::uint8_t count[4];
+      if (std::fread(count, 1, sizeof count, input) != sizeof count) return ShortRead(input, convDamaged);
+      samples = LoadU32(count);
+      rest -= 4;
+    }
+    if (ConvResult r = SkipBody(input, rest, size); r != convOk) return r;
+  }
+  const std::int64_t dataStart = engine_io::Tell(input);
+  if (dataStart < 0) return convReadError;
+  const std::int64_t held = fileSize - dataStart;
+  if (held < dataSize) dataSize = static_cast<std::uint32_t>(held);
+  return convOk;
+}
+
 }  // namespace
 
 ConvResult ReadWavHeader(std::FILE* input, WavFormat& format, std::uint32_t& frameCount) {
@@ -117,31 +146,35 @@ ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout) {
       r != convOk)
     return r;
 
-  // The chunks up to the data, the fact chunk among them.
-  for (;;) {
-    std::uint8_t header[kChunkHeaderSize];
-    if (std::fread(header, 1, sizeof header, input) != sizeof header) return ShortRead(input, convDamaged);
-    const std::uint32_t size = LoadU32(header + 4);
-    if (std::memcmp(header, "data", 4) == 0) {
-      layout.dataSize = size;
-      break;
-    }
-    std::int64_t rest = size;
-    if (std::memcmp(header, "fact", 4) == 0 && size >= 4) {
-      std::uint8_t count[4];
-      if (std::fread(count, 1, sizeof count, input) != sizeof count) return ShortRead(input, convDamaged);
-      layout.samples = LoadU32(count);
-      rest -= 4;
-    }
-    if (ConvResult r = SkipBody(input, rest, size); r != convOk) return r;
-  }
-  // A size beyond the file's end is as much as the file holds, as a pipe leaves it.
-  const std::int64_t dataStart = engine_io::Tell(input);
-  if (dataStart < 0) return convReadError;
-  const std::int64_t held = fileSize - dataStart;
-  if (held < layout.dataSize) layout.dataSize = static_cast<std::uint32_t>(held);
+  if (ConvResult r = FindData(input, fileSize, layout.dataSize, layout.samples); r != convOk) return r;
   // sox counts the pad byte after an odd number of blocks in the data's size.
   if (layout.dataSize % 65 == 1 && layout.dataSize % 2 == 0) --layout.dataSize;
   if (layout.dataSize % 65 != 0) return fault(GsmWavFault::CutBlock, layout.dataSize % 65);
   return convOk;
+}
+
+ConvResult ReadG711WavHeader(std::FILE* input, G711WavLayout& layout) {
+  layout = {};
+  if (!engine_io::Seek(input, 0, SEEK_END)) return convReadError;
+  const std::int64_t fileSize = engine_io::Tell(input);
+  if (fileSize < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convReadError;
+  std::uint8_t riff[12];
+  if (std::fread(riff, 1, sizeof riff, input) != sizeof riff) return ShortRead(input, convNotWav);
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return convNotWav;
+
+  std::uint32_t formatSize = 0;
+  if (ConvResult r = FindChunk(input, "fmt ", formatSize); r != convOk) return r;
+  if (formatSize < kFormatRecordSize) return convDamaged;
+  std::uint8_t record[kFormatRecordSize];
+  if (std::fread(record, 1, sizeof record, input) != sizeof record) return ShortRead(input, convDamaged);
+  const std::uint16_t tag = LoadU16(record);
+  if (tag != 6 && tag != 7) return convUnknownCodec;
+  // Mono, a byte a code, as telephone systems write it; anything else is a recording's business.
+  if (LoadU16(record + 2) != 1 || LoadU16(record + 12) != 1 || LoadU16(record + 14) != 8)
+    return convUnknownCodec;
+  layout.uLaw = tag == 7;
+  layout.rate = LoadU32(record + 4);
+  if (layout.rate == 0) return convDamaged;
+  if (ConvResult r = SkipBody(input, formatSize - kFormatRecordSize, formatSize); r != convOk) return r;
+  return FindData(input, fileSize, layout.dataSize, layout.samples);
 }

@@ -58,3 +58,17 @@ struct GsmWavLayout {
 // `input` at its first block. convNotWav, convUnknownCodec (another
 // format), convDamaged (and the fault), or convReadError.
 ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout);
+
+// A G.711 WAV file as telephone systems write it: µ-law (tag 7) or A-law
+// (tag 6), mono, a byte a sample, at the rate it states.
+struct G711WavLayout {
+  bool uLaw = false;
+  std::uint32_t rate = 0;
+  std::uint32_t dataSize = 0;          // within the file
+  std::uint32_t samples = UINT32_MAX;  // the fact chunk's count, where it comes before the data
+};
+
+// Reads a G.711 WAV file's header from the stream's start, and leaves
+// `input` at its first code. convNotWav, convUnknownCodec (another format or
+// layout), convDamaged, or convReadError.
+ConvResult ReadG711WavHeader(std::FILE* input, G711WavLayout& layout);

@@ -1,5 +1,5 @@
-// ReadWavHeader alone, then the first frames it promises; and the GSM WAV
-// header's reading of the same bytes.
+// ReadWavHeader alone, then the first frames it promises; and the GSM and
+// G.711 WAV headers' readings of the same bytes.
 #include <cstdint>
 #include <cstring>
 
@@ -29,6 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (g == convOk) {
     const long start = std::ftell(gsm.get());
     FUZZ_CHECK(start >= 8 && layout.dataSize % 65 == 0 && start + layout.dataSize <= static_cast<long>(size));
+    FUZZ_CHECK(std::memcmp(data + start - 8, "data", 4) == 0);
+  }
+
+  // A G.711 WAV header: its codes within the file, at a rate it states.
+  MemoryInput g711(data, size);
+  G711WavLayout law;
+  const ConvResult u = ReadG711WavHeader(g711.get(), law);
+  FUZZ_CHECK(u == convOk || u == convNotWav || u == convUnknownCodec || u == convDamaged);
+  FUZZ_CHECK((u == convNotWav) == !riffWave);
+  if (u == convOk) {
+    const long start = std::ftell(g711.get());
+    FUZZ_CHECK(start >= 8 && start + law.dataSize <= static_cast<long>(size) && law.rate != 0);
     FUZZ_CHECK(std::memcmp(data + start - 8, "data", 4) == 0);
   }
   if (r != convOk) return 0;

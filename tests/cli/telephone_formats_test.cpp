@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,84 @@ TEST(TelephoneFormats, AGsmWavFileConvertsAsTheWavFileItReadsBackInto) {
         EXPECT_TRUE(made == expected);
       }
     }
+  }
+}
+
+// A G.711 WAV file reads back into the WAV file of its codes' samples at the
+// rate it states, as many as its data holds and its fact chunk says,
+// whatever chunks surround them; a layout that is no telephone system's is
+// no G.711 WAV file.
+TEST(TelephoneFormats, AG711WavFileReadsBackAtItsRate) {
+  const ::Bytes list = [] {
+    WavImage info;
+    info.Raw({'I', 'N', 'F', 'O'}).Chunk("ISFT", {'t', 'e', 's', 't', 0});
+    return info.bytes();
+  }();
+  struct Case {
+    const char* name;
+    std::uint16_t tag;
+    std::uint32_t rate;
+    std::uint32_t codes;
+    std::optional<std::uint32_t> fact;
+    bool pad = true;
+    bool extraChunks = false;  // a chunk of its own before the data, and LIST after it
+    const char* from = nullptr;
+  };
+  const Case cases[] = {
+      {"mu-law odd", 7, 8000, 1001, 1001},
+      {"A-law even", 6, 8000, 1000, 1000, true, false, "wav-alaw"},
+      {"mu-law 16 kHz, no fact", 7, 16000, 1000, std::nullopt, true, false, "wav-ulaw"},
+      {"A-law 16 kHz odd, no pad byte", 6, 16000, 1001, 1001, false},
+      {"mu-law, fact short of the data", 7, 8000, 1001, 923},
+      {"A-law, chunks around the data", 6, 8000, 1001, 1001, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::Bytes codes(c.codes);
+    for (std::uint32_t i = 0; i < c.codes; ++i) codes[i] = static_cast<std::uint8_t>(i * 89 + i / 7);
+    WavImage image;
+    image.Riff().Format(c.tag, 1, c.rate, 1, 8, 18);
+    if (c.fact) {
+      ::Bytes count;
+      PutU32(count, *c.fact);
+      image.Chunk("fact", count);
+    }
+    if (c.extraChunks) image.Chunk("LIST", list).Chunk("junk", {1, 2, 3});
+    image.Chunk("data", codes, c.pad);
+    if (c.extraChunks) image.Chunk("LIST", list);
+    std::vector<std::int16_t> samples(c.codes);
+    (c.tag == 7 ? ULawExpandBlock : ALawExpandBlock)(codes.data(), codes.size(), samples.data());
+    samples.resize(std::min(c.codes, c.fact.value_or(c.codes)));
+
+    ScratchDir dir;
+    dir.Write("in.wav", Text(image.bytes()));
+    std::vector<std::string> args = {"-q", "in.wav", "back.wav"};
+    if (c.from) args.insert(args.end(), {"--from", c.from});
+    RunResult run = RunMsgwav(args, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(dir.Read("back.wav") == WavFile(1, c.rate, samples));
+  }
+
+  struct Malformed {
+    const char* name;
+    ::Bytes file;
+  };
+  const ::Bytes codes(100, 0x55);
+  ::Bytes cutHeader = WavImage().Riff().Format(6, 1, 8000, 1, 8).bytes();
+  cutHeader.resize(30);
+  const Malformed malformed[] = {
+      {"stereo", WavImage().Riff().Format(7, 2, 8000, 2, 8).Chunk("data", codes).bytes()},
+      {"16-bit", WavImage().Riff().Format(7, 1, 8000, 2, 16).Chunk("data", codes).bytes()},
+      {"cut header", cutHeader},
+  };
+  for (const Malformed& m : malformed) {
+    SCOPED_TRACE(m.name);
+    ScratchDir dir;
+    dir.Write("in.wav", Text(m.file));
+    // Read as a recording it is a WAV file's to WAV, as before; named, it is refused.
+    EXPECT_EQ(RunMsgwav({"-q", "in.wav", "back.wav"}, dir.path()).status, 2);
+    EXPECT_EQ(RunMsgwav({"-q", "--from", "wav-ulaw", "in.wav", "back.wav"}, dir.path()).status, 1);
+    EXPECT_FALSE(dir.Exists("back.wav"));
   }
 }
 

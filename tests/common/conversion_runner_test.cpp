@@ -32,6 +32,15 @@ Bytes GsmWavFile() {
   return file;
 }
 
+// A G.711 WAV file's header and a few codes.
+Bytes G711WavFile(Codec law) {
+  std::uint8_t header[kMostWavHeaderSize];
+  const std::uint32_t size = MakeWavHeader(header, law, 8000, 4, 4);
+  Bytes file(header, header + size);
+  for (std::uint8_t code : {0x00, 0x7F, 0x80, 0xFF}) file.push_back(code);
+  return file;
+}
+
 TEST(ChooseChain, FollowsTheSettingsAndWhatTheInputIs) {
   struct Case {
     const char* name;
@@ -60,6 +69,9 @@ TEST(ChooseChain, FollowsTheSettingsAndWhatTheInputIs) {
        {Format::Wav, Format::Sln16},
        GsmWavFile(),
        {.source = GsmWav, .rate = RateStage::Matched}},
+      // Read back by the engine, without the module.
+      {"µ-law WAV back", {Format::WavULaw, Format::Wav}, G711WavFile(Codec::ULaw), {.sink = SinkStage::WavFile}},
+      {"A-law WAV back", {Format::WavALaw, Format::Wav}, G711WavFile(Codec::ALaw), {.sink = SinkStage::WavFile}},
       {"telephone level",
        {Format::Wav, Format::ULaw, {.level = -26}},
        kWav,
