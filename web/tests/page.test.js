@@ -239,6 +239,10 @@ test('the keyboard alone converts a file, with the focus always in sight', async
     return style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;
   });
 
+  // Asked for long before the key that opens it: the browser takes file
+  // choosers from the page only once told to, which a loaded machine may
+  // not have done by the time the key arrives.
+  const chooser = page.waitForEvent('filechooser', { timeout: 120000 });
   await page.keyboard.press('Tab');  // the first mode
   assert.equal(await page.evaluate(() => document.activeElement.value), '0');
   assert.ok(await focusVisible());
@@ -249,7 +253,6 @@ test('the keyboard alone converts a file, with the focus always in sight', async
   await page.keyboard.press('Tab');  // the file input
   assert.equal(await page.evaluate(() => document.activeElement.id), 'input');
   assert.ok(await focusVisible());
-  const chooser = page.waitForEvent('filechooser');
   await page.keyboard.press('Space');
   await (await chooser).setFiles(input);
   assert.equal(await page.locator('#outputs li > span').textContent(), 'key.mb → key.wav');
