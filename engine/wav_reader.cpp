@@ -67,6 +67,17 @@ ConvResult FindData(std::FILE* input, std::int64_t fileSize, std::uint32_t& data
   return convOk;
 }
 
+// The file's size, and the stream past a RIFF WAVE file's 12 first bytes.
+ConvResult OpenRiff(std::FILE* input, std::int64_t& fileSize) {
+  if (!engine_io::Seek(input, 0, SEEK_END)) return convReadError;
+  fileSize = engine_io::Tell(input);
+  if (fileSize < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convReadError;
+  std::uint8_t riff[12];
+  if (std::fread(riff, 1, sizeof riff, input) != sizeof riff) return ShortRead(input, convNotWav);
+  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return convNotWav;
+  return convOk;
+}
+
 }  // namespace
 
 ConvResult ReadWavHeader(std::FILE* input, WavFormat& format, std::uint32_t& frameCount) {
@@ -119,12 +130,8 @@ ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout) {
     layout.found = found;
     return result;
   };
-  if (!engine_io::Seek(input, 0, SEEK_END)) return convReadError;
-  const std::int64_t fileSize = engine_io::Tell(input);
-  if (fileSize < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convReadError;
-  std::uint8_t riff[12];
-  if (std::fread(riff, 1, sizeof riff, input) != sizeof riff) return ShortRead(input, convNotWav);
-  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return convNotWav;
+  std::int64_t fileSize = 0;
+  if (ConvResult r = OpenRiff(input, fileSize); r != convOk) return r;
 
   std::uint32_t formatSize = 0;
   if (ConvResult r = FindChunk(input, "fmt ", formatSize); r != convOk) return r;
@@ -155,12 +162,8 @@ ConvResult ReadGsmWavHeader(std::FILE* input, GsmWavLayout& layout) {
 
 ConvResult ReadG711WavHeader(std::FILE* input, G711WavLayout& layout) {
   layout = {};
-  if (!engine_io::Seek(input, 0, SEEK_END)) return convReadError;
-  const std::int64_t fileSize = engine_io::Tell(input);
-  if (fileSize < 0 || !engine_io::Seek(input, 0, SEEK_SET)) return convReadError;
-  std::uint8_t riff[12];
-  if (std::fread(riff, 1, sizeof riff, input) != sizeof riff) return ShortRead(input, convNotWav);
-  if (std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return convNotWav;
+  std::int64_t fileSize = 0;
+  if (ConvResult r = OpenRiff(input, fileSize); r != convOk) return r;
 
   std::uint32_t formatSize = 0;
   if (ConvResult r = FindChunk(input, "fmt ", formatSize); r != convOk) return r;
