@@ -31,6 +31,18 @@ Chain StagesFor(const Conversion& conversion) {
   return chain;
 }
 
+// The rate of the recording the engine's own source reads; 0 where the
+// module's decoder reads it.
+std::uint32_t EngineSourceRate(const ChosenChain& chosen, std::FILE* input) {
+  if (chosen.chain.source == SourceStage::GsmWav) return GsmWavInput::kRate;
+  if (chosen.chain.source != SourceStage::WavReader || chosen.wavVerdict != convOk) return 0;
+  WavFormat format;
+  std::uint32_t frames = 0;
+  const bool read = ReadWavHeader(input, format, frames) == convOk;
+  engine_io::Seek(input, 0, SEEK_SET);
+  return read ? format.sampleRate : 0;
+}
+
 }  // namespace
 
 Chain DecodedChain(const Conversion& conversion) {
@@ -55,20 +67,11 @@ ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
     }
     engine_io::Seek(input, 0, SEEK_SET);
   }
-  // A WAV file already at a telephone format's rate needs no converter, and
-  // so not the module's start either.
-  if (chain.source == SourceStage::GsmWav && chain.rate == RateStage::Matched &&
-      chain.gain != GainStage::Level && conversion.MessageFile().writtenRate == GsmWavInput::kRate)
+  // A WAV file the engine reads already at a telephone format's rate needs
+  // no converter, and so not the module's start either.
+  if (chain.rate == RateStage::Matched && chain.gain != GainStage::Level &&
+      EngineSourceRate(chosen, input) == conversion.MessageFile().writtenRate)
     chain.rate = RateStage::Unchanged;
-  if (chain.source == SourceStage::WavReader && chain.rate == RateStage::Matched &&
-      chain.gain != GainStage::Level && chosen.wavVerdict == convOk) {
-    WavFormat format;
-    std::uint32_t frames = 0;
-    if (ReadWavHeader(input, format, frames) == convOk &&
-        format.sampleRate == conversion.MessageFile().writtenRate)
-      chain.rate = RateStage::Unchanged;
-    engine_io::Seek(input, 0, SEEK_SET);
-  }
   return chosen;
 }
 
