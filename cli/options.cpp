@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console.h"
+#include "conversion_runner.h"
 #include "file_status.h"
 #include "file_names.h"
 #include "formats.h"
@@ -70,22 +71,13 @@ struct Kind {
   bool Standard() const { return format->engineWrites && !format->telephone; }
 };
 
-// What a WAV file read back to WAV holds by its content: GSM 06.10 (format
-// 0x31), well formed or not, so that it gets its reasons; well-formed G.711;
-// else a recording.
+// What a WAV file read back to WAV holds by its content.
 Format WavHolds(const std::string& input) {
   if (input == kStandardStream) return Format::Wav;
   OpenFailure failure = OpenFailure::None;
   std::FILE* file = OpenInput(input, failure);
   if (!file) return Format::Wav;
-  GsmWavLayout gsm;
-  const ConvResult read = ReadGsmWavHeader(file, gsm);
-  G711WavLayout g711;
-  Format holds = Format::Wav;
-  if (read == convOk || (gsm.fault != GsmWavFault::None && gsm.fault != GsmWavFault::FormatTag))
-    holds = Format::WavGsm;
-  else if (ReadG711WavHeader(file, g711) == convOk)
-    holds = g711.uLaw ? Format::WavULaw : Format::WavALaw;
+  const Format holds = TelephoneWavHolds(file);
   std::fclose(file);
   return holds;
 }

@@ -58,7 +58,7 @@ std::vector<PlannedFile> PlanBatch(const std::vector<std::string>& names, Device
 }
 
 std::vector<PlannedFile> PlanPageBatch(const std::vector<std::string>& names, const BatchTarget& target,
-                                       Settings settings) {
+                                       Settings settings, const std::vector<Format>& contents) {
   const int mode = target.mode;
   std::vector<PlannedFile> plan;
   for (int input = 0; input < static_cast<int>(names.size()); ++input) {
@@ -70,7 +70,8 @@ std::vector<PlannedFile> PlanPageBatch(const std::vector<std::string>& names, co
       const Conversion conversion{Format::Wav, to, settings};
       return ProposedOutput(name, conversion, PathStyle::Posix);
     };
-    if (const FormatInfo* read = TelephoneFileRead(name, mode == kFromFormatMode)) {
+    const Format holds = input < static_cast<int>(contents.size()) ? contents[input] : Format::Wav;
+    if (const FormatInfo* read = TelephoneFileRead(name, mode == kFromFormatMode, holds)) {
       const Conversion conversion{read->format, Format::Wav};
       add(conversion, ProposedOutput(name, conversion, PathStyle::Posix));
     } else if (const FormatInfo* device = FormatWithExtension(LowerExtension(name, PathStyle::Posix));

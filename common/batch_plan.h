@@ -41,8 +41,10 @@ struct BatchTarget {
 // As PlanBatch, for any of the page's modes: a telephone format's file read
 // as what it is becomes WAV, and a recording gets each of a system's files,
 // one after another, or one ZIP file where the system keeps a folder a rate.
+// `contents` says, name by name, what a WAV file holds (TelephoneWavHolds);
+// a name without one holds a recording.
 std::vector<PlannedFile> PlanPageBatch(const std::vector<std::string>& names, const BatchTarget& target,
-                                       Settings settings);
+                                       Settings settings, const std::vector<Format>& contents = {});
 
 // The files a ZIP output of `preset` holds, in the order of its formats:
 // each named as --for names it in its folder ("8000/greeting.wav"), after

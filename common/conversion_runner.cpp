@@ -75,6 +75,19 @@ ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
   return chosen;
 }
 
+Format TelephoneWavHolds(std::FILE* input) {
+  GsmWavLayout gsm;
+  const ConvResult read = ReadGsmWavHeader(input, gsm);
+  G711WavLayout g711;
+  Format holds = Format::Wav;
+  if (read == convOk || (gsm.fault != GsmWavFault::None && gsm.fault != GsmWavFault::FormatTag))
+    holds = Format::WavGsm;
+  else if (ReadG711WavHeader(input, g711) == convOk)
+    holds = g711.uLaw ? Format::WavULaw : Format::WavALaw;
+  engine_io::Seek(input, 0, SEEK_SET);
+  return holds;
+}
+
 MediaFailure RunConversion(const Conversion& conversion, std::FILE* input, std::FILE* output,
                            std::FILE* log) {
   if (!conversion.Valid()) return {.code = convUnknownCodec};

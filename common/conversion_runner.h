@@ -24,6 +24,12 @@ struct ChosenChain {
 // left rewound.
 ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input);
 
+// What a WAV file holds, as it is read back to 16-bit WAV: GSM 06.10 (format
+// 0x31), well formed or not, so that a faulty one gets its reasons; a
+// well-formed G.711 WAV file (WavULaw or WavALaw); Format::Wav for anything
+// else, a recording. `input` is left rewound.
+Format TelephoneWavHolds(std::FILE* input);
+
 // The chain for a recording that comes as samples from outside the engine
 // and the module, as the page's greeting comes from the microphone.
 Chain DecodedChain(const Conversion& conversion);

@@ -21,14 +21,16 @@ int ModeReading(std::string_view path, int mode, bool readsRecordings) {
   return mode;
 }
 
-const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSunAudio) {
+const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSelfDescribing, Format holds) {
   const FormatInfo* format = FormatWithExtension(LowerExtension(path));
-  if (!format || !format->telephone || format->container == Container::Wav) return nullptr;
-  return format->container != Container::Au || readsSunAudio ? format : nullptr;
+  if (format && format->format == Format::Wav && holds != Format::Wav && Info(holds).container == Container::Wav)
+    format = &Info(holds);
+  if (!format || !format->telephone) return nullptr;
+  return format->container == Container::Headerless || readsSelfDescribing ? format : nullptr;
 }
 
-int PageModeReading(std::string_view path, int mode) {
-  if (TelephoneFileRead(path, mode == kFromFormatMode)) return kFromFormatMode;
+int PageModeReading(std::string_view path, int mode, Format holds) {
+  if (TelephoneFileRead(path, mode == kFromFormatMode, holds)) return kFromFormatMode;
   if (mode < kSystemMode) return ModeReading(path, mode, true);
   const std::string extension = LowerExtension(path);
   if (const FormatInfo* format = FormatWithExtension(extension); format && format->deviceMessage)

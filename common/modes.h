@@ -32,12 +32,14 @@ inline constexpr int kFromFormatMode = kSystemMode + 2;
 inline constexpr int kPageModeCount = kSystemMode + 3;
 
 // The telephone format that `path` is read as on its way to WAV, told by its
-// extension: a headerless format always, as msgwav reads it; Sun audio, which
-// says what it holds and is a recording too, where `readsSunAudio`. Null for
-// any other file.
-const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSunAudio);
+// extension: a headerless format always, as msgwav reads it. A file that says
+// what it holds, and is a recording too, only where `readsSelfDescribing`:
+// Sun audio, and a WAV file whose content `holds` a telephone format
+// (TelephoneWavHolds). Null for any other file.
+const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSelfDescribing, Format holds = Format::Wav);
 
 // The page's mode for a dropped file, as ModeReading chooses it among the
 // window's: a telephone format's file selects the one that reads it, and a
-// recording there the mode towards a telephone format.
-int PageModeReading(std::string_view path, int mode);
+// recording there the mode towards a telephone format. `holds` is what a
+// WAV file holds, as TelephoneFileRead takes it.
+int PageModeReading(std::string_view path, int mode, Format holds = Format::Wav);

@@ -156,7 +156,7 @@ async function setFiles(files, { dropped = false } = {}) {
   if (state.files.length) {
     let planned = null;
     try {
-      planned = await engine.plan(state.files.map((file) => file.name), state.mode, dropped, state.preset, state.format);
+      planned = await engine.plan(state.files, state.mode, dropped, state.preset, state.format);
     } catch {
       // no engine: already said, and nothing converts
     }

@@ -93,7 +93,7 @@ async function makeGreeting(device) {
   let outputName;
   try {
     const mode = MODES.findIndex((m) => !m.toWav && m.device === device);
-    outputName = (await engine.plan([`${say('greetingName')}.wav`], mode, false)).files[0].output;
+    outputName = (await engine.plan([{ name: `${say('greetingName')}.wav` }], mode, false)).files[0].output;
   } catch {
     return;  // no engine: already said
   }

@@ -118,7 +118,7 @@ EM_JS(int, ReadInput, (double at, std::uint8_t* into, int size),
 
 struct Input {
   double size;
-  ProgressLog* progress;
+  ProgressLog* progress;  // none where only a header is looked at
   double at = 0;
   bool failed = false;  // a read failed: the browser's file is gone or unreadable
 };
@@ -135,7 +135,7 @@ ssize_t ReadFromPage(void* cookie, char* into, size_t size) {
     return -1;
   }
   in->at += got;
-  TakeFirstPassRead(*in->progress, in->at, in->size);
+  if (in->progress) TakeFirstPassRead(*in->progress, in->at, in->size);
   return got;
 }
 
@@ -457,14 +457,16 @@ extern "C" {
 // NUL, as the page converts them together (PlanPageBatch), for the page's
 // `mode` (the window's item order, then modes.h's), the telephone system
 // `preset` (its place in kPresets) and the telephone format `format`
-// (Format) its modes name; where `dropped`, the first file chooses the mode
-// first, as a file dropped on the window does. Returns the mode planned for.
+// (Format) its modes name; `contents` holds, a byte a file, what each WAV
+// file holds (msgwav_wav_holds), or is null where none was looked at. Where
+// `dropped`, the first file chooses the mode first, as a file dropped on the
+// window does. Returns the mode planned for.
 // msgwav_output then holds, for each output, its input and its output
 // format (Format, a byte each), the system whose limits it keeps (its place
 // in kPresets plus one, a byte, 0 for none), which of the files it is made
 // of (four bytes, little-endian) and its name ended by a NUL.
-EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int dropped, int preset,
-                                     int format) {
+EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, const std::uint8_t* contents, int count, int mode,
+                                     int dropped, int preset, int format) {
   ReleaseOutput();
   constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
   const bool towardsFormat = format >= 0 && format < kFormatCount &&
@@ -474,10 +476,13 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, int count, int mode, int
   std::vector<std::string> files;
   for (const char* name = names; static_cast<int>(files.size()) < count; name += files.back().size() + 1)
     files.emplace_back(name);
-  if (dropped && count > 0) mode = PageModeReading(files[0], mode);
+  std::vector<Format> holds;
+  for (int i = 0; contents && i < count; ++i)
+    holds.push_back(contents[i] < kFormatCount ? static_cast<Format>(contents[i]) : Format::Wav);
+  if (dropped && count > 0) mode = PageModeReading(files[0], mode, holds.empty() ? Format::Wav : holds[0]);
   const BatchTarget target{mode, PagePreset(preset), static_cast<Format>(format)};
   std::string planned;
-  for (const PlannedFile& file : PlanPageBatch(files, target, {})) {
+  for (const PlannedFile& file : PlanPageBatch(files, target, {}, holds)) {
     planned += static_cast<char>(file.conversion.from);
     planned += static_cast<char>(file.conversion.to);
     planned += static_cast<char>(file.preset ? file.preset - kPresets + 1 : 0);
@@ -547,6 +552,17 @@ EMSCRIPTEN_KEEPALIVE int msgwav_convert(double size, int from, int to, int hq, i
   gOutput = nullptr;
   gOutputSize = 0;
   return handed ? convOk : convWriteError;
+}
+
+// What the page's WAV file of `size` bytes holds (TelephoneWavHolds), as a
+// Format: a telephone format it reads back to 16-bit WAV, or Format::Wav.
+EMSCRIPTEN_KEEPALIVE int msgwav_wav_holds(double size) {
+  Input input{size, nullptr};
+  std::FILE* file = OpenInput(input);
+  if (!file) return static_cast<int>(Format::Wav);
+  const Format holds = TelephoneWavHolds(file);
+  std::fclose(file);
+  return static_cast<int>(input.failed ? Format::Wav : holds);
 }
 
 // Where the page puts the planned name of the output msgwav_convert makes,

@@ -215,7 +215,8 @@ std::string TablesJson() {
   std::vector<std::string_view> recordings;
   for (const RecordingKind& kind : kRecordings) recordings.push_back(kind.extension);
   // The telephone formats a recording may go to, and the extensions of
-  // those read as what they are, the page's mode from a format says.
+  // those read as what they are, the page's mode from a format says: WAV's
+  // too, for a WAV file that holds one.
   std::vector<int> towards;
   std::vector<std::string_view> read;
   for (const FormatInfo& format : kFormats) {
@@ -230,6 +231,7 @@ std::string TablesJson() {
       aliases.remove_prefix(end);
     }
   }
+  read.push_back(Info(Format::Wav).extension);
   std::string codes = "{";
   for (const auto& [name, result] : kResults) codes += Json(name) + ":" + std::to_string(result) + ",";
   codes.back() = '}';

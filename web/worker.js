@@ -6,6 +6,7 @@
 // opened from disk may not start a worker from a file.
 function msgwavEngineWorker() {
   const READ_ERROR = 102;  // the engine's convReadError
+  const NO_FORMAT = 255;  // of a file whose content is not looked at: a recording
   let jobId = 0;
   // The file being converted, read a window at a time: a read of the
   // browser's file costs the same for a few bytes as for megabytes.
@@ -206,15 +207,18 @@ function msgwavEngineWorker() {
       return 0;
     }
   };
-  let convert = null;  // msgwav_convert, as a promise where reads suspend
+  // msgwav_convert and msgwav_wav_holds, as promises where reads suspend.
+  let convert = null;
+  let wavHolds = null;
   const start = () => MsgwavModule({
     onProgress: (percent) => self.postMessage({ id: jobId, percent }),
     readInput,
     takeOutput,
   }).then((m) => {
     module = m;
-    const raw = instantiated?.exports.msgwav_convert;
-    convert = raw ? WebAssembly.promising(raw) : m._msgwav_convert;
+    const exports = instantiated?.exports;
+    convert = exports ? WebAssembly.promising(exports.msgwav_convert) : m._msgwav_convert;
+    wavHolds = exports ? WebAssembly.promising(exports.msgwav_wav_holds) : m._msgwav_wav_holds;
     return m;
   });
   let engine = start();
@@ -233,16 +237,25 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {plan: [file names], mode, dropped, preset, format}: what each file
-  // converts to, as msgwav_plan answers, as {mode, files: [{from, to,
-  // preset, input, output}]}: preset -1 for none, input the file's place.
-  function plan(m, job) {
+  // {plan: [Files or {name}], mode, dropped, preset, format}: what each file converts
+  // to, as msgwav_plan answers, as {mode, files: [{from, to, preset, input,
+  // output}]}: preset -1 for none, input the file's place. A WAV file's
+  // header says whether it holds a telephone format, which reads back to WAV.
+  async function plan(m, job) {
     const encoder = new TextEncoder();
-    const names = job.plan.map((name) => encoder.encode(`${name}\0`));
-    const at = address(m._msgwav_alloc(names.reduce((sum, name) => sum + name.length, 0)));
+    const names = job.plan.map((file) => encoder.encode(`${file.name}\0`));
+    const contents = new Uint8Array(names.length);
+    for (const [index, file] of job.plan.entries()) {
+      const looked = file instanceof Blob && /\.wav$/i.test(file.name);
+      contents[index] = looked ? await withInput(file, () => wavHolds(file.size)) : NO_FORMAT;
+    }
+    const bytes = names.reduce((sum, name) => sum + name.length, contents.length);
+    const at = address(m._msgwav_alloc(bytes));
     if (at === 0) throw new Error('no memory for the names');
-    names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at);
-    const mode = m._msgwav_plan(at, names.length, job.mode, job.dropped ? 1 : 0, job.preset, job.format);
+    m.HEAPU8.set(contents, at);
+    names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at + contents.length);
+    const mode = m._msgwav_plan(at + contents.length, at, names.length, job.mode, job.dropped ? 1 : 0, job.preset,
+      job.format);
     m._msgwav_free(at);
     const start = address(m._msgwav_output());
     const planned = m.HEAPU8.slice(start, start + address(m._msgwav_output_size()));
@@ -260,6 +273,22 @@ function msgwavEngineWorker() {
     return { mode, files };
   }
 
+  // What `read` gives while the engine reads `file`, its reads answered
+  // from it.
+  async function withInput(file, read) {
+    Object.assign(input, { blob: file, start: 0, window: new Uint8Array(0) });
+    readAheadFrom(-1);
+    ahead.open?.(file);
+    try {
+      return await read();
+    } finally {
+      Object.assign(input, { blob: null, window: new Uint8Array(0) });
+      readAheadFrom(-1);
+      ahead.open?.(null);
+      ahead.spare = [];  // the buffers are the collector's until the next file
+    }
+  }
+
   // {file: a Blob, from, to, hq, normalize, level, preset, output, russian,
   // namedWav}: a file, converted as the runner chooses; `reason` is msgwav's
   // sentence for a decoder's failure, after the file's name, or '';
@@ -274,27 +303,17 @@ function msgwavEngineWorker() {
         return { result: READ_ERROR, bytes: null, reason: '' };
       }
     }
-    Object.assign(input, { blob: job.file, start: 0, window: new Uint8Array(0) });
-    readAheadFrom(-1);
-    ahead.open?.(job.file);
     pieces = [];
     const name = new TextEncoder().encode(`${job.output ?? ''}\0`).subarray(0, m._msgwav_output_name_size());
     const nameAt = address(m._msgwav_output_name());
-    try {
-      m.HEAPU8.set(name, nameAt);
-      const result = await convert(job.file.size, job.from, job.to, job.hq ? 1 : 0, job.normalize ? 1 : 0,
-        job.level ?? NaN, job.preset ?? -1, nameAt);
-      const russian = job.russian ? 1 : 0;
-      const reason = m.UTF8ToString(m._msgwav_failure_text(russian, job.namedWav ? 1 : 0));
-      const refusal = m.UTF8ToString(m._msgwav_refusal_text(russian));
-      const notice = m.UTF8ToString(m._msgwav_notice_text(russian));
-      return { ...output(result), reason, refusal, notice };
-    } finally {
-      Object.assign(input, { blob: null, window: new Uint8Array(0) });
-      readAheadFrom(-1);
-      ahead.open?.(null);
-      ahead.spare = [];  // the buffers are the collector's until the next file
-    }
+    m.HEAPU8.set(name, nameAt);
+    const result = await withInput(job.file, () => convert(job.file.size, job.from, job.to, job.hq ? 1 : 0,
+      job.normalize ? 1 : 0, job.level ?? NaN, job.preset ?? -1, nameAt));
+    const russian = job.russian ? 1 : 0;
+    const reason = m.UTF8ToString(m._msgwav_failure_text(russian, job.namedWav ? 1 : 0));
+    const refusal = m.UTF8ToString(m._msgwav_refusal_text(russian));
+    const notice = m.UTF8ToString(m._msgwav_notice_text(russian));
+    return { ...output(result), reason, refusal, notice };
   }
 
   // {planes: [ArrayBuffer of floats], rate, to, hq, normalize}: the
@@ -320,7 +339,7 @@ function msgwavEngineWorker() {
     try {
       const m = await engine;
       jobId = job.id;
-      answer = job.plan ? plan(m, job) : job.planes ? convertSamples(m, job) : await convertFile(m, job);
+      answer = job.plan ? await plan(m, job) : job.planes ? convertSamples(m, job) : await convertFile(m, job);
     } catch (error) {
       self.postMessage({ id: job.id, error: String(error) });
       engine = start();

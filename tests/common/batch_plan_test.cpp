@@ -99,9 +99,10 @@ TEST(BatchPlan, TelephoneSystemsAndFormatsGetTheirFiles) {
     const Preset* preset;
     bool operator==(const Row&) const = default;
   };
-  const auto plan = [](const std::vector<std::string>& names, BatchTarget target) {
+  const auto plan = [](const std::vector<std::string>& names, BatchTarget target,
+                       const std::vector<Format>& contents = {}) {
     std::vector<Row> rows;
-    for (const PlannedFile& file : PlanPageBatch(names, target, {}))
+    for (const PlannedFile& file : PlanPageBatch(names, target, {}, contents))
       rows.push_back({file.conversion.from, file.conversion.to, file.output, file.input, file.preset});
     return rows;
   };
@@ -127,6 +128,18 @@ TEST(BatchPlan, TelephoneSystemsAndFormatsGetTheirFiles) {
                                                                 {Format::Sln48, Format::Wav, "y.wav", 1, nullptr}}));
   EXPECT_EQ(plan({"x.au"}, {kFormatMode, asterisk, Format::Vox}),
             (std::vector<Row>{{Format::Wav, Format::Vox, "x.vox", 0, nullptr}}));
+  // A WAV file that holds a telephone format reads back where the mode reads
+  // formats; elsewhere, and a WAV file of samples anywhere, it is a recording.
+  const std::vector<std::string> wavs{"u.wav", "g.WAV", "p.wav"};
+  const std::vector<Format> holding{Format::WavULaw, Format::WavGsm, Format::Wav};
+  EXPECT_EQ(plan(wavs, {kFromFormatMode, asterisk, Format::Vox}, holding),
+            (std::vector<Row>{{Format::WavULaw, Format::Wav, "u.wav", 0, nullptr},
+                              {Format::WavGsm, Format::Wav, "g.wav", 1, nullptr},
+                              {Format::Wav, Format::Vox, "p.vox", 2, nullptr}}));
+  EXPECT_EQ(plan(wavs, {kFormatMode, asterisk, Format::Vox}, holding),
+            (std::vector<Row>{{Format::Wav, Format::Vox, "u.vox", 0, nullptr},
+                              {Format::Wav, Format::Vox, "g.vox", 1, nullptr},
+                              {Format::Wav, Format::Vox, "p.vox", 2, nullptr}}));
 
   std::vector<std::string> members;
   for (const ZipMember& member : ZipMembers(*freeswitch, "A_2.zip")) members.push_back(member.path);
@@ -142,6 +155,9 @@ TEST(Modes, ADroppedFileChoosesThePageModeThatReadsIt) {
   EXPECT_EQ(PageModeReading("memo.mp3", kSystemMode), kSystemMode);
   EXPECT_EQ(PageModeReading("msg.TR", kSystemMode), trToWav);
   EXPECT_EQ(PageModeReading("notes.txt", kFromFormatMode), kFromFormatMode);
+  EXPECT_EQ(PageModeReading("hold.wav", kFromFormatMode, Format::WavALaw), kFromFormatMode);
+  EXPECT_EQ(PageModeReading("hold.wav", kFromFormatMode), kFormatMode);
+  EXPECT_EQ(PageModeReading("hold.wav", kSystemMode, Format::WavALaw), kSystemMode);
 }
 
 // Stored members behind their local headers, the central directory after

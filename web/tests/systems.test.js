@@ -122,7 +122,9 @@ test('every telephone format a recording goes to gives native --to\'s bytes, and
     assertSameFiles(got.outputs, expected.outputs, `--to ${kind}`);
     assert.deepEqual(await pageNotices(page), heads(expected.notices), kind);
     const extension = TABLES.formats[format].extension;
-    if (TABLES.readExtensions.includes(extension)) read[`a-${kind}.${extension}`] = expected.outputs[`tone44.${extension}`];
+    // A WAV file reads back as a telephone format where it holds one.
+    const readBack = extension !== 'wav' || ['wav-ulaw', 'wav-alaw', 'wav-gsm'].includes(kind);
+    if (TABLES.readExtensions.includes(extension) && readBack) read[`a-${kind}.${extension}`] = expected.outputs[`tone44.${extension}`];
   }
   // Each extension of a format, its other names too.
   for (const extension of TABLES.readExtensions) {
@@ -225,12 +227,12 @@ test('the speech level gives native --level\'s bytes, and says where it stayed l
 
 test('a dropped telephone system\'s file chooses the mode that reads it; a recording there goes to the format', async () => {
   const { context, page, watch } = await t.openPage(browser, server.url);
-  const drop = async (name) => {
-    const data = await page.evaluateHandle((n) => {
+  const drop = async (name, bytes = Buffer.alloc(64)) => {
+    const data = await page.evaluateHandle(([n, b]) => {
       const transfer = new DataTransfer();
-      transfer.items.add(new File([new Uint8Array(64)], n));
+      transfer.items.add(new File([new Uint8Array(b)], n));
       return transfer;
-    }, name);
+    }, [name, [...bytes]]);
     const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
     await page.dispatchEvent('#drop', 'drop', { dataTransfer: data });
     await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) === n, plans + 1);
@@ -250,6 +252,18 @@ test('a dropped telephone system\'s file chooses the mode that reads it; a recor
   for (const [name, mode, outputs] of cases) {
     assert.equal(await drop(name), mode, name);
     assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), outputs.map((output) => `${name} → ${output}`), name);
+  }
+  // A WAV file there by its header: one of A-law codes stays, one of samples is a recording.
+  const samples = t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 800, seed: 5, gain: 0.5 });
+  const aLaw = (await nativeIn({ 'hold.wav': samples }, ['--to', 'wav-alaw'])).outputs['hold.wav'];
+  const wavCases = [
+    ['hold.wav', aLaw, 'Формат телефонной системы > WAV', 'hold.wav'],
+    ['tone.wav', samples, 'Запись > формат', 'tone.vox'],
+  ];
+  for (const [name, bytes, mode, output] of wavCases) {
+    await page.getByRole('radio', { name: 'Формат телефонной системы > WAV', exact: true }).check();
+    assert.equal(await drop(name, bytes), mode, name);
+    assert.deepEqual(await page.locator('#outputs li > span').allTextContents(), [`${name} → ${output}`], name);
   }
   await page.getByRole('radio', { name: 'Запись > телефонная система', exact: true }).check();
   assert.equal(await drop('Greeting for the office.mp3'), 'Запись > телефонная система');
