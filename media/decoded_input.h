@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "chain.h"
+#include "conversion.h"
 #include "decoder_source.h"
 #include "media_failure.h"
 #include "stream_io.h"
+#include "to_device.h"
 
 class DecodedInput {
  public:
@@ -33,3 +36,28 @@ class DecodedInput {
   std::FILE* input_;
   std::optional<DecoderSource> source_;
 };
+
+// The module's chain towards a message file, from the decoder or from the
+// engine's own source as `chain` says, resampled through `hq`; the result
+// tells the speech level reached and the samples that clipped.
+template <class Hq>
+MediaFailure ConvertTowardsMessageFile(const Conversion& conversion, const Chain& chain, std::FILE* input,
+                                       std::FILE* output, const Hq& hq, engine_io::Log& log) {
+  LevelOutcome level;
+  ClipCount clipping;
+  MediaFailure result;
+  if (chain.source == SourceStage::Decoder) {
+    DecodedInput in(input);
+    const ConvResult code =
+        ConvertToMessageFile(in, output, conversion.MessageFile(), chain, hq, log, &level, &clipping);
+    result = code == convOk ? MediaFailure{} : in.Failure(code);
+  } else {
+    result.code =
+        ConvertFromEngineSource(input, output, conversion.MessageFile(), chain, hq, log, &level, &clipping);
+  }
+  result.level = level.level;
+  result.lowered = level.lowered;
+  result.clipped = clipping.clipped;
+  result.samples = clipping.samples;
+  return result;
+}

@@ -20,24 +20,8 @@ struct SoxrHq {
 
 MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
                       engine_io::Log& log) {
-  LevelOutcome level;
-  ClipCount clipping;
-  auto withLevel = [&](MediaFailure result) {
-    result.level = level.level;
-    result.lowered = level.lowered;
-    result.clipped = clipping.clipped;
-    result.samples = clipping.samples;
-    return result;
-  };
   try {
-    if (chain.source == SourceStage::Decoder) {
-      DecodedInput in(input);
-      ConvResult result =
-          ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping);
-      return withLevel(result == convOk ? MediaFailure{} : in.Failure(result));
-    }
-    return withLevel({.code = ConvertFromEngineSource(input, output, conversion.MessageFile(), chain,
-                                                      SoxrHq{}, log, &level, &clipping)});
+    return ConvertTowardsMessageFile(conversion, chain, input, output, SoxrHq{}, log);
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }

@@ -432,23 +432,7 @@ MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, 
                               std::FILE* output, std::FILE* logStream) {
   if (chain.sink == SinkStage::Encoder) return {.code = convReadError, .reason = MediaReason::ModuleMissing};
   engine_io::Log log(logStream);
-  LevelOutcome level;
-  ClipCount clipping;
-  auto withOutcome = [&](MediaFailure failure) {
-    failure.level = level.level;
-    failure.lowered = level.lowered;
-    failure.clipped = clipping.clipped;
-    failure.samples = clipping.samples;
-    return failure;
-  };
-  if (chain.source == SourceStage::Decoder) {
-    DecodedInput in(input);
-    const ConvResult result =
-        ConvertToMessageFile(in, output, conversion.MessageFile(), chain, SoxrHq{}, log, &level, &clipping);
-    return withOutcome(result == convOk ? MediaFailure{} : in.Failure(result));
-  }
-  return withOutcome({.code = ConvertFromEngineSource(input, output, conversion.MessageFile(), chain, SoxrHq{}, log,
-                                                      &level, &clipping)});
+  return ConvertTowardsMessageFile(conversion, chain, input, output, SoxrHq{}, log);
 }
 
 extern "C" {

@@ -73,3 +73,32 @@ inline std::vector<std::size_t> CodecChunks(std::size_t total) {
   }
   return chunks;
 }
+
+// What a stream encoder of two samples a byte makes of `samples` given in
+// CodecChunks's pieces.
+template <class Encoder>
+std::vector<std::uint8_t> EncodedInPieces(const std::vector<std::int16_t>& samples) {
+  Encoder encoder;
+  std::vector<std::uint8_t> bytes(samples.size() / 2 + 1);
+  std::size_t written = 0, read = 0;
+  for (std::size_t chunk : CodecChunks(samples.size())) {
+    written += encoder(samples.data() + read, static_cast<int>(chunk), bytes.data() + written);
+    read += chunk;
+  }
+  bytes.resize(written);
+  return bytes;
+}
+
+// What `decode(bytes, count, samples, state)`, a decoder of two samples a
+// byte, makes of `bytes` given in CodecChunks's pieces.
+template <class State, class Decode>
+std::vector<std::int16_t> DecodedInPieces(const std::vector<std::uint8_t>& bytes, Decode decode) {
+  State state;
+  std::vector<std::int16_t> samples(2 * bytes.size());
+  std::size_t done = 0;
+  for (std::size_t chunk : CodecChunks(bytes.size())) {
+    decode(bytes.data() + done, chunk, samples.data() + 2 * done, state);
+    done += chunk;
+  }
+  return samples;
+}

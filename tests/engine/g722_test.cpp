@@ -117,15 +117,7 @@ TEST(G722, SignalsEncodeAsSpandspUntilABandOverloads) {
       ASSERT_EQ(bytes[i], G722EncodeBands(Limit(bands[i].low), Limit(bands[i].high), coder)) << "pair " << i;
     }
 
-    G722StreamEncoder split;
-    std::vector<std::uint8_t> pieces(in.size() / 2 + 1);
-    std::size_t written = 0, read = 0;
-    for (std::size_t chunk : CodecChunks(in.size())) {
-      written += split(in.data() + read, static_cast<int>(chunk), pieces.data() + written);
-      read += chunk;
-    }
-    pieces.resize(written);
-    EXPECT_EQ(pieces, bytes);
+    EXPECT_EQ(EncodedInPieces<G722StreamEncoder>(in), bytes);
   }
   EXPECT_GE(overloaded, 2);
   EXPECT_GE(changedBySpandsp, 1);
@@ -149,19 +141,12 @@ TEST(G722, StreamsDecodeAsTheReferenceFilterOverSpandspsBands) {
     G722DecoderState whole;
     std::vector<std::int16_t> samples(2 * bytes.size());
     G722Decode(bytes.data(), bytes.size(), samples.data(), whole);
-    G722DecoderState split;
-    std::vector<std::int16_t> pieces(2 * bytes.size());
-    std::size_t done = 0;
-    for (std::size_t chunk : CodecChunks(bytes.size())) {
-      G722Decode(bytes.data() + done, chunk, pieces.data() + 2 * done, split);
-      done += chunk;
-    }
     for (std::size_t i = 0; i < samples.size(); ++i) {
       ASSERT_EQ(static_cast<std::int16_t>(expected[i].value), plain[i]) << i;
       ASSERT_EQ(samples[i], expected[i].sample) << i;
       saturated += expected[i].sample != expected[i].value;
     }
-    EXPECT_EQ(pieces, samples);
+    EXPECT_EQ(DecodedInPieces<G722DecoderState>(bytes, G722Decode), samples);
   }
   EXPECT_GT(saturated, 0);
 }

@@ -53,15 +53,7 @@ TEST(Vox, SignalsEncodeAsSpandsp) {
     bytes.pop_back();
     ASSERT_EQ(bytes, reference);
 
-    VoxStreamEncoder split;
-    std::vector<std::uint8_t> pieces(in.size() / 2 + 1);
-    std::size_t written = 0, read = 0;
-    for (std::size_t chunk : CodecChunks(in.size())) {
-      written += split(in.data() + read, static_cast<int>(chunk), pieces.data() + written);
-      read += chunk;
-    }
-    pieces.resize(written);
-    EXPECT_EQ(pieces, reference);
+    EXPECT_EQ(EncodedInPieces<VoxStreamEncoder>(in), reference);
   }
 }
 
@@ -81,13 +73,6 @@ TEST(Vox, StreamsDecodeAsSpandsp) {
     ASSERT_EQ(samples, reference);
     for (std::int16_t s : samples) ASSERT_EQ(s % 16, 0);
 
-    VoxState split;
-    std::vector<std::int16_t> pieces(2 * bytes.size());
-    std::size_t done = 0;
-    for (std::size_t chunk : CodecChunks(bytes.size())) {
-      VoxDecodeBlock(bytes.data() + done, chunk, pieces.data() + 2 * done, split);
-      done += chunk;
-    }
-    EXPECT_EQ(pieces, reference);
+    EXPECT_EQ(DecodedInPieces<VoxState>(bytes, VoxDecodeBlock), reference);
   }
 }

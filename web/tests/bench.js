@@ -15,38 +15,6 @@ const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
 const mib = (bytes) => `${(bytes / 2 ** 20).toFixed(0)} MiB`;
 const pause = (page, ms) => page.evaluate((n) => new Promise((resolve) => setTimeout(resolve, n)), ms);
 
-// The peak resident memory (VmHWM, in bytes) of the page's renderer, the
-// largest of those this process started but Chromium's own interface
-// (--top-chrome-webui, which headless Chromium draws too): the page's, with
-// its workers inside.
-function pagePeakMemory() {
-  const children = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const parent = Number(fs.readFileSync(`/proc/${pid}/stat`, 'latin1').replace(/^.*\) /, '').split(' ')[1]);
-      children.set(parent, [...(children.get(parent) || []), Number(pid)]);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let peak = 0;
-  const walk = (pid) => {
-    for (const child of children.get(pid) || []) {
-      try {
-        // Chromium writes its arguments over its command line, spaces between.
-        const args = fs.readFileSync(`/proc/${child}/cmdline`, 'latin1').split(/[\0 ]/);
-        const kib = Number(/VmHWM:\s*(\d+)/.exec(fs.readFileSync(`/proc/${child}/status`, 'latin1'))?.[1] || 0);
-        if (args.includes('--type=renderer') && !args.includes('--top-chrome-webui')) peak = Math.max(peak, kib * 1024);
-      } catch {
-        // gone meanwhile
-      }
-      walk(child);
-    }
-  };
-  walk(process.pid);
-  return peak;
-}
-
 // The renderer of an empty page in a browser of its own: what Chromium
 // takes before the page has anything in it.
 async function blankRenderer() {
@@ -54,7 +22,7 @@ async function blankRenderer() {
   const page = await (await browser.newContext()).newPage();
   await page.goto('about:blank');
   await pause(page, 1000);
-  const peak = pagePeakMemory();
+  const peak = t.rendererPeakMemory();
   await browser.close();
   return peak;
 }
@@ -79,7 +47,7 @@ async function bench({ label, input, mode, to, flags = [], settings = {}, runs, 
     }, settings.level);
   }
   await pause(page, 1000);  // the engine started
-  const idle = pagePeakMemory();
+  const idle = t.rendererPeakMemory();
   const nativeTimes = [];
   const pageTimes = [];
   let firstPercentMs = 0;
@@ -104,7 +72,7 @@ async function bench({ label, input, mode, to, flags = [], settings = {}, runs, 
     pageTimes.push(ms);
     firstPercentMs = Math.max(firstPercentMs, firstPercent);
   }
-  const peak = pagePeakMemory();
+  const peak = t.rendererPeakMemory();
   watch.downloads.length = 0;
   await page.locator('#messages a[download]').first().click();
   await t.waitFor(() => watch.downloads.length === 1, 60000);

@@ -8,23 +8,12 @@ const { execFile } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { promisify } = require('node:util');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const t = require('./support');
 
 const OK = 'Преобразование выполнено.';
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await t.launch();
-  server = await t.serve(t.site);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = t.sharedBrowser();
 
 const assertQuiet = (watch) => assert.deepEqual(watch.problems, []);
 
@@ -37,7 +26,7 @@ async function convertWith(page, watch, mode, inputs, { hq = false, normalize = 
 }
 
 test('--hq and --normalize give the native bytes, from WAV files and from a FLAC file', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const [first] = t.writeFiles({
     'hq44100.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 + 11, seed: 21 }),
     'hq48000.wav': t.makeWav({ rate: 48000, bits: 16, channels: 1, frames: 30011, seed: 22 }),
@@ -93,7 +82,7 @@ const recordings = [
 ];
 
 test('recordings give msgwav\'s bytes, or its very reason and nothing', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const [wav] = t.writeFiles({ 'voice.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 2, seed: 31 }) });
   const dir = path.dirname(wav);
   const inputs = [];
@@ -139,7 +128,7 @@ test('without JSPI the engine reads the file in windows, with the same bytes and
     URL.createObjectURL = (blob) => make(blob.type === 'text/javascript'
       ? new Blob(["'use strict'; delete WebAssembly.Suspending;\n", blob], { type: blob.type }) : blob);
   };
-  const { context, page, watch } = await t.openPage(browser, server.url, { init: withoutJspi });
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { init: withoutJspi });
   const [wav] = t.writeFiles({ 'plain.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 44100 * 3, seed: 35 }) });
   const inputs = [wav];
   for (const [name, args] of [['index last.m4a', ['-c:a', 'aac']], ['lossy.mp3', ['-c:a', 'libmp3lame']]]) {
@@ -179,7 +168,7 @@ test('a ten-minute M4A converts as msgwav converts it, in bounded memory', async
   // A browser of its own: its renderers' peak is this page's alone.
   const own = await t.launch();
   try {
-    const { context, page, watch } = await t.openPage(own, server.url);
+    const { context, page, watch } = await t.openPage(own, shared.server.url);
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));  // the engine started
     const before = t.rendererPeakMemory();
     const got = await convertWith(page, watch, 'Запись > TR62XX', [input]);
@@ -198,7 +187,7 @@ test('a ten-minute M4A converts as msgwav converts it, in bounded memory', async
 
 test('a long conversion cancels: nothing saved or listed, the page ready for the next', async () => {
   const input = await longRecording();
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   await page.getByRole('radio', { name: 'Запись > TR62XX', exact: true }).check();
   await page.locator('#input').setInputFiles([input]);
   watch.downloads.length = 0;
@@ -223,7 +212,7 @@ test('a long conversion cancels: nothing saved or listed, the page ready for the
 });
 
 test('a message, a recording and a result can be listened to', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   // The player has played the new sound a little, not still the last one.
   const playing = async (button) => {
     const before = await page.locator('#player').evaluate((player) => player.src);
@@ -261,7 +250,7 @@ test('a sound the browser cannot play says so, and its conversion is offered whe
       'Браузер не может воспроизвести low.wav.', 'Прослушать после преобразования для TR62XX', 'Звучит: low.tr'],
   ];
   for (const [locale, name, bytes, mode, said, offer, offered] of cases) {
-    const { context, page, watch } = await t.openPage(browser, server.url, { locale });
+    const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { locale });
     await page.getByRole('radio', { name: mode, exact: true }).check();
     await page.locator('#input').setInputFiles(t.writeFiles({ [name]: bytes }));
     await page.locator('#outputs button').click();
@@ -289,7 +278,7 @@ test('a greeting from the microphone sounds as the same sound converted by msgwa
   const expected = await t.convertNatively([sound], 'wav', 'mb');
   const microphone = await t.launch({ microphone: sound });
   try {
-    const { context, page, watch } = await t.openPage(microphone, server.url, { permissions: ['microphone'] });
+    const { context, page, watch } = await t.openPage(microphone, shared.server.url, { permissions: ['microphone'] });
     await page.getByRole('button', { name: 'Записать' }).click();
     await page.waitForFunction(() => parseFloat(document.getElementById('greeting-status').textContent.replace(/[^0-9.]/g, '')) >= 1);
     assert.ok(await page.locator('#level').evaluate((meter) => meter.value) > 0.5, 'the level shows while recording');
@@ -347,7 +336,7 @@ test('the page speaks English or Russian, as the browser does, from the command 
     ['ru-RU', 'ru_RU.UTF-8', 'Преобразовать', 'Голосовые сообщения устройств TR62XX и MB17X: из записи и обратно',
       'Запись', 'Исходная запись:', ['Запись > телефонная система', 'Запись > формат', 'Формат телефонной системы > WAV']],
   ]) {
-    const { context, page, watch } = await t.openPage(browser, server.url, { locale });
+    const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { locale });
     assert.equal(await page.locator('html').getAttribute('lang'), locale.slice(0, 2));
     assert.equal(await page.locator('#convert').textContent(), convert);
     assert.equal(await page.locator('header p').textContent(), subtitle);

@@ -5,7 +5,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
+const { before, test } = require('node:test');
 const t = require('./support');
 
 const OK = 'Преобразование выполнено.';
@@ -57,21 +57,12 @@ const damagedWav = (() => {
   };
 })();
 
-let browser;
-let server;
-
-before(async () => {
+before(() => {
   for (const file of [t.native, path.join(t.site, 'msgwav.js')]) {
     assert.ok(fs.existsSync(file), `${file} is missing: ./test builds it`);
   }
-  browser = await t.launch();
-  server = await t.serve(t.site);
 });
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = t.sharedBrowser();
 
 function assertQuiet(watch) {
   assert.deepEqual(watch.problems, []);
@@ -86,7 +77,7 @@ function assertOwnRequests(watch, url) {
 }
 
 test('each conversion of the corpus gives the native bytes and names', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   for (const [mode, from, to, files] of conversions) {
     const inputs = t.writeFiles(files);
     const expected = await t.convertNatively(inputs, from, to);
@@ -99,12 +90,12 @@ test('each conversion of the corpus gives the native bytes and names', async () 
     }
   }
   assertQuiet(watch);
-  assertOwnRequests(watch, server.url);
+  assertOwnRequests(watch, shared.server.url);
   await context.close();
 });
 
 test('damaged or foreign input gets msgwav\'s message; the page goes on', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const inputs = t.writeFiles(damagedWav);
   for (const [mode, to] of [['Запись > TR62XX', 'tr'], ['Запись > MB17X', 'mb']]) {
     const expected = await t.convertNatively(inputs, 'any', to, { flags: [] });
@@ -123,8 +114,8 @@ test('damaged or foreign input gets msgwav\'s message; the page goes on', async 
 });
 
 test('opened from disk, it converts each way, a FLAC file, and a damaged file', async () => {
-  const url = t.pageUrls(server)[1][1];
-  const { context, page, watch } = await t.openPage(browser, url);
+  const url = t.pageUrls(shared.server)[1][1];
+  const { context, page, watch } = await t.openPage(shared.browser, url);
   const [wav, , , device] = t.writeFiles({
     'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],
     'text.wav': damagedWav['text.wav'],
@@ -161,7 +152,7 @@ async function dropFiles(page, files) {
 }
 
 test('files of every kind dropped together convert each as what it is, and no two outputs share a name', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const [mb, wav, tr] = t.writeFiles({
     'msg 0001.mb': t.makeDeviceFile(3000, 11),
     'en.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 20000, seed: 12 }),
@@ -204,7 +195,7 @@ test('files of every kind dropped together convert each as what it is, and no tw
 });
 
 test('a file gone before it is converted gets the window\'s read error', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const [file] = t.writeFiles({ 'gone.wav': wavFiles['w8000_16_1.wav'] });
   await page.locator('#input').setInputFiles([file]);
   fs.unlinkSync(file);
@@ -217,7 +208,7 @@ test('a file gone before it is converted gets the window\'s read error', async (
 
 test('the messages that no file made here reaches are the window\'s too', async () => {
   // A failed write needs a full memory, a file too large one beyond 4 GiB.
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const sentences = await page.evaluate(() => [103, 204].map((r) => resultMessage(r, 'в.wav', 'в.tr')));
   assert.deepEqual(sentences, [
     'Ошибка записи в файл в.tr.',
@@ -228,7 +219,7 @@ test('the messages that no file made here reaches are the window\'s too', async 
 });
 
 test('the keyboard alone converts a file, with the focus always in sight', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const input = t.writeFiles({ 'key.mb': t.makeDeviceFile(2000, 3) });
   const expected = await t.convertNatively(input, 'mb', 'wav');
   const focusVisible = () => page.evaluate(() => {
@@ -272,7 +263,7 @@ test('the keyboard alone converts a file, with the focus always in sight', async
 });
 
 test('every control is labelled', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   await page.locator('#input').setInputFiles(t.writeFiles({ 'x.wav': wavFiles['w8000_16_1.wav'] }));
   await t.pressConvert(page, watch, 1);
   const unnamed = await page.evaluate(() => Array.from(document.querySelectorAll('input, button, progress, meter, audio, a, select'))
@@ -289,7 +280,7 @@ test('every control is labelled', async () => {
 });
 
 test('a dropped file chooses the conversion that reads it, as on the window', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const drop = async (name) => {
     const data = await page.evaluateHandle((n) => {
       const transfer = new DataTransfer();
@@ -319,7 +310,7 @@ test('a dropped file chooses the conversion that reads it, as on the window', as
 });
 
 test('a long file shows its progress from the start, the first pass of --normalize too', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   await page.evaluate(() => {
     window.seenPercents = [];
     const bar = document.getElementById('progress');
@@ -340,7 +331,7 @@ test('a long file shows its progress from the start, the first pass of --normali
 });
 
 test('at a phone\'s size the player comes into sight, and names with no space in them stay within the screen', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url, { viewport: { width: 390, height: 844 } });
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { viewport: { width: 390, height: 844 } });
   const long = 'Поздравление_с_днём_рождения_для_автоответчика_офиса_номер_два';
   await page.locator('#input').setInputFiles(t.writeFiles({
     [`${long}.wav`]: wavFiles['Приветствие для офиса.wav'],
@@ -375,7 +366,7 @@ test('at a phone\'s size the player comes into sight, and names with no space in
 test('screenshots at a phone\'s and a desktop\'s size', async () => {
   fs.mkdirSync(t.screenshots, { recursive: true });
   for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1280, height: 800 }]]) {
-    const { context, page, watch } = await t.openPage(browser, server.url, { viewport });
+    const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { viewport });
     await page.screenshot({ path: path.join(t.screenshots, `${name}-start.png`), fullPage: true });
     const inputs = t.writeFiles({
       'Приветствие для офиса.wav': wavFiles['Приветствие для офиса.wav'],

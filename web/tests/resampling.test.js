@@ -8,21 +8,10 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const t = require('./support');
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await t.launch();
-  server = await t.serve(t.site);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = t.sharedBrowser();
 
 const recordings = {
   'r44100.wav': t.makeWav({ rate: 44100, bits: 16, channels: 2, frames: 22050 + 7, seed: 41 }),
@@ -92,7 +81,7 @@ async function convertInEngine(page, jobs) {
 }
 
 test('--hq, --level and --normalize give native\'s bytes towards the devices and each telephone format', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const inputs = t.writeFiles(recordings);
   const jobs = [
     ...devices.flatMap((to) => choices.map(([choice, flags]) => ({ to, choice, flags }))),
@@ -129,7 +118,7 @@ const tables = [
 
 for (const [entry, recordedFile] of tables) {
   test(`${entry} gives the digests native msgwav records`, async () => {
-    const context = await browser.newContext();
+    const context = await shared.browser.newContext();
     const page = await context.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(error.message));

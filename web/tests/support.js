@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { after, before } = require('node:test');
 const { promisify } = require('node:util');
 const { chromium } = require('playwright-core');
 
@@ -283,7 +284,9 @@ async function waitFor(condition, timeout = 10000) {
 }
 
 // The highest peak resident memory (VmHWM, in bytes) of the Chromium
-// renderers this process started: the page's, with its worker inside.
+// renderers this process started but Chromium's own interface
+// (--top-chrome-webui, which headless Chromium draws too): the page's, with
+// its workers inside.
 function rendererPeakMemory() {
   const children = new Map();
   for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
@@ -298,10 +301,10 @@ function rendererPeakMemory() {
   const walk = (pid) => {
     for (const child of children.get(pid) || []) {
       try {
-        const cmdline = fs.readFileSync(`/proc/${child}/cmdline`, 'latin1');
-        const status = fs.readFileSync(`/proc/${child}/status`, 'latin1');
-        const kib = Number(/VmHWM:\s*(\d+)/.exec(status)?.[1] || 0);
-        if (cmdline.includes('--type=renderer')) peak = Math.max(peak, kib * 1024);
+        // Chromium writes its arguments over its command line, spaces between.
+        const args = fs.readFileSync(`/proc/${child}/cmdline`, 'latin1').split(/[\0 ]/);
+        const kib = Number(/VmHWM:\s*(\d+)/.exec(fs.readFileSync(`/proc/${child}/status`, 'latin1'))?.[1] || 0);
+        if (args.includes('--type=renderer') && !args.includes('--top-chrome-webui')) peak = Math.max(peak, kib * 1024);
       } catch {
         // gone meanwhile
       }
@@ -310,6 +313,21 @@ function rendererPeakMemory() {
   };
   walk(process.pid);
   return peak;
+}
+
+// One browser and one server of the page for a test file's tests, started
+// before the first and closed after the last: {browser, server}.
+function sharedBrowser() {
+  const shared = { browser: null, server: null };
+  before(async () => {
+    shared.browser = await launch();
+    shared.server = await serve(site);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 function pageUrls(server) {
@@ -322,4 +340,5 @@ function pageUrls(server) {
 module.exports = {
   root, site, native, screenshots, makeWav, makeDeviceFile, writeFiles, convertNatively, encodeWith, deviceSamples,
   closeness, serve, launch, openPage, convertInPage, pressConvert, pageUrls, tempDir, waitFor, rendererPeakMemory,
+  sharedBrowser,
 };

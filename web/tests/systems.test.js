@@ -7,7 +7,7 @@ const { execFile } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { promisify } = require('node:util');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const t = require('./support');
 
 const OK = 'Преобразование выполнено.';
@@ -26,18 +26,7 @@ const recordings = {
   'tone8.wav': t.makeWav({ rate: 8000, bits: 16, channels: 1, frames: 8000 * 1.2 + 3, seed: 4, gain: 0.5 }),
 };
 
-let browser;
-let server;
-
-before(async () => {
-  browser = await t.launch();
-  server = await t.serve(t.site);
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = t.sharedBrowser();
 
 // Runs the native msgwav in a folder of its own, where `files` are, with its
 // outputs in o/; returns every file it made there, by its path under o/,
@@ -109,7 +98,7 @@ function assertSameFiles(got, expected, what) {
 }
 
 test('every telephone format a recording goes to gives native --to\'s bytes, and each reads back to native\'s WAV', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const inputs = t.writeFiles(recordings);
   const read = {};  // a file of each format read back, named for its format
   for (const format of TABLES.towardsFormats) {
@@ -144,7 +133,7 @@ test('every telephone format a recording goes to gives native --to\'s bytes, and
 });
 
 test('a telephone system gets native --for\'s files: several downloads, or one ZIP file of its folders', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const one = { 'tone44.wav': recordings['tone44.wav'] };
   const inputs = t.writeFiles(one);
   for (const preset of ['asterisk', 'freeswitch', 'amazon-connect', '3cx']) {
@@ -178,7 +167,7 @@ test('a system\'s limit refuses the output with native\'s sentence, in the page\
     const expected = await nativeIn(long, ['--for', 'amazon-connect'], { language });
     assert.equal(expected.messages.length, 1);
     assert.deepEqual(expected.outputs, {});
-    const { context, page, watch } = await t.openPage(browser, server.url, { locale });
+    const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { locale });
     const mode = TABLES[locale === 'ru-RU' ? 'ru' : 'en'].modeToSystem;
     await choose(page, mode, inputs, { system: 'Amazon Connect' });
     const got = await t.pressConvert(page, watch, 1);
@@ -191,7 +180,7 @@ test('a system\'s limit refuses the output with native\'s sentence, in the page\
 });
 
 test('the speech level gives native --level\'s bytes, and says where it stayed lower so that nothing clips', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const loud = { 'loud.wav': t.makeWav({ rate: 16000, bits: 16, channels: 1, frames: 16000, seed: 6, gain: 1.5 }) };
   const cases = [
     // files, the format, the level, native's notices
@@ -226,7 +215,7 @@ test('the speech level gives native --level\'s bytes, and says where it stayed l
 });
 
 test('a dropped telephone system\'s file chooses the mode that reads it; a recording there goes to the format', async () => {
-  const { context, page, watch } = await t.openPage(browser, server.url);
+  const { context, page, watch } = await t.openPage(shared.browser, shared.server.url);
   const drop = async (name, bytes = Buffer.alloc(64)) => {
     const data = await page.evaluateHandle(([n, b]) => {
       const transfer = new DataTransfer();
@@ -284,7 +273,7 @@ test('screenshots of the telephone systems at a phone\'s and a desktop\'s size, 
   const inputs = t.writeFiles({ 'Приветствие офиса.wav': recordings['tone8.wav'] });
   for (const [name, viewport] of [['phone', { width: 390, height: 844 }], ['desktop', { width: 1280, height: 800 }]]) {
     for (const [locale, words] of [['ru-RU', TABLES.ru], ['en-US', TABLES.en]]) {
-      const { context, page, watch } = await t.openPage(browser, server.url, { viewport, locale });
+      const { context, page, watch } = await t.openPage(shared.browser, shared.server.url, { viewport, locale });
       await choose(page, words.modeToSystem, inputs, { system: 'Asterisk' });
       await page.locator('#set-speech-level').check();
       await t.pressConvert(page, watch, 6);
