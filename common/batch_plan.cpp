@@ -71,7 +71,10 @@ std::vector<PlannedFile> PlanPageBatch(const std::vector<std::string>& names, co
       return ProposedOutput(name, conversion, PathStyle::Posix);
     };
     const Format holds = input < static_cast<int>(contents.size()) ? contents[input] : Format::Wav;
-    if (const FormatInfo* read = TelephoneFileRead(name, mode == kFromFormatMode, holds)) {
+    if (mode == kFromFormatMode && target.reads) {
+      const Conversion conversion{*target.reads, Format::Wav};
+      add(conversion, ProposedOutput(name, conversion, PathStyle::Posix));
+    } else if (const FormatInfo* read = TelephoneFileRead(name, mode == kFromFormatMode, holds)) {
       const Conversion conversion{read->format, Format::Wav};
       add(conversion, ProposedOutput(name, conversion, PathStyle::Posix));
     } else if (const FormatInfo* device = FormatWithExtension(LowerExtension(name, PathStyle::Posix));

@@ -4,6 +4,7 @@
 // outputs share a name.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ struct BatchTarget {
   int mode = 0;
   const Preset* preset = &kPresets[0];  // in the system's mode
   Format format = Format::ULaw;         // in the format's modes
+  // In the mode from a format, what every file is read as, as --from reads
+  // it (ReadAsChosen, modes.h); none where each is read as its name says.
+  std::optional<Format> reads = std::nullopt;
 };
 
 // As PlanBatch, for any of the page's modes: a telephone format's file read

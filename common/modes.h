@@ -38,6 +38,13 @@ inline constexpr int kPageModeCount = kSystemMode + 3;
 // (TelephoneWavHolds). Null for any other file.
 const FormatInfo* TelephoneFileRead(std::string_view path, bool readsSelfDescribing, Format holds = Format::Wav);
 
+// Whether the page's mode from a format may read any file as `format`, as
+// --from does: a telephone format's file that WAV is made of, but a WAV
+// file, which says itself what it holds.
+inline bool ReadAsChosen(const FormatInfo& format) {
+  return format.telephone && format.container != Container::Wav && Conversion{format.format, Format::Wav}.Valid();
+}
+
 // The page's mode for a dropped file, as ModeReading chooses it among the
 // window's: a telephone format's file selects the one that reads it, and a
 // recording there the mode towards a telephone format. `holds` is what a

@@ -206,12 +206,12 @@ constexpr Entry kTable[] = {
     {Sentence::HelpHelp, "Показать эту справку и выйти", "Print this help and exit"},
     {Sentence::HelpVersion, "Показать версию и выйти", "Print the version and exit"},
     {Sentence::HelpTo,
-     "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a; для телефонных систем ulaw, alaw, g722, vox, au, gsm, "
-     "sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192 и WAV, как они его берут: wav-ulaw, wav-alaw, "
-     "wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16, wav-gsm",
-     "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a; for telephone systems ulaw, alaw, g722, vox, au, gsm, "
-     "sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192, and WAV as they take it: wav-ulaw, "
-     "wav-alaw, wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16, wav-gsm"},
+     "Тип выходных файлов: tr, mb, wav, mp3, flac, ogg, opus или m4a; для телефонных систем ulaw, alaw, g722, "
+     "vox, vox6 (VOX в 6000 Гц), au, gsm, sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192 и WAV, "
+     "как они его берут: wav-ulaw, wav-alaw, wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16, wav-gsm",
+     "Kind of the outputs: tr, mb, wav, mp3, flac, ogg, opus or m4a; for telephone systems ulaw, alaw, g722, "
+     "vox, vox6 (VOX at 6000 Hz), au, gsm, sln, sln12, sln16, sln24, sln32, sln44, sln48, sln96, sln192, and WAV "
+     "as they take it: wav-ulaw, wav-alaw, wav-pcm, wav-pcm16, wav-pcm32, wav-pcm48, wav16, wav-gsm"},
     {Sentence::HelpToStandard, "Тип выходных файлов: tr, mb или wav", "Kind of the outputs: tr, mb or wav"},
     {Sentence::HelpFrom,
      "Тип входных файлов, где их имена его не говорят: tr, mb, тип телефонной системы или wav для звука",
@@ -341,6 +341,8 @@ constexpr Entry kTable[] = {
     {Sentence::PageSystem, "Телефонная система", "Telephone system"},
     {Sentence::PageFormat, "Формат", "Format"},
     {Sentence::PageFormatChoice, "{0} (.{1}, {2} кГц)", "{0} (.{1}, {2} kHz)"},
+    {Sentence::PageReadFormat, "Формат файлов", "Format of the files"},
+    {Sentence::PageByExtension, "По расширению файла", "By the file's extension"},
     {Sentence::PageSystemGets, "{0} получит: {1}.", "{0} gets: {1}."},
     {Sentence::PageSystemZip, "ZIP-файл с папками {1}, в каждой — WAV своей частоты; распакуйте его в папку звуков {0}",
      "a ZIP file of the folders {1}, each with the WAV file at its rate; unpack it into {0}'s sounds folder"},

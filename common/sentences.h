@@ -205,6 +205,8 @@ enum class Sentence : std::uint8_t {
   PageSystem,
   PageFormat,
   PageFormatChoice,  // {0}: the format, {1}: its extension, {2}: its rate in kHz
+  PageReadFormat,
+  PageByExtension,
   PageSystemGets,    // {0}: the system, {1}: its files
   PageSystemZip,     // {0}: the system, {1}: its folders
   PageInputFormat,

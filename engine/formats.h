@@ -40,6 +40,7 @@ enum class Format : std::uint8_t {
   Au,
   Gsm,
   WavGsm,
+  Vox6,  // after the others: the media module's interface carries these numbers
 };
 
 enum class Codec : std::uint8_t {
@@ -122,6 +123,8 @@ inline constexpr FormatInfo kFormats[] = {
     {Format::Gsm, "gsm", "GSM", Codec::Gsm, Container::Headerless, 8000, false, {}, 0, true, true},
     // Microsoft's GSM 6.10 WAV, Asterisk's wav49: read by its content, and into WAV alone.
     {Format::WavGsm, "wav", "GSM WAV", Codec::Gsm, Container::Wav, 8000, false, {}, 0, true, true, {}, "wav-gsm"},
+    // Dialogic's other rate: its files say nothing of it, so only --to and --from name it.
+    {Format::Vox6, "vox", "VOX", Codec::Vox, Container::Headerless, 6000, false, {}, 0, true, true, {}, "vox6"},
 };
 // clang-format on
 

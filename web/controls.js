@@ -8,6 +8,7 @@ const state = {
   mode: 0,
   preset: 0,  // the telephone system chosen, by its place in SYSTEMS
   format: TOWARDS_FORMATS[0],  // the telephone format chosen, by Format
+  reads: BY_EXTENSION,  // what the mode from a format reads the files as, by Format
   files: [],
   plan: [],  // for each output: {from, to, preset, input, output}, as the engine planned it
   busy: false,
@@ -64,13 +65,15 @@ function telephoneModes() {
   };
   const systems = choice('system', say('system'), SYSTEMS.map((_, index) => index), SYSTEMS.map((s) => s.name), state.preset);
   const formats = choice('format', say('format'), TOWARDS_FORMATS, TOWARDS_FORMATS.map((f) => WORDS.formatNames[f]), state.format);
+  const reads = choice('reads', say('readFormat'), [BY_EXTENSION, ...FROM_FORMATS],
+    [say('byExtension'), ...FROM_FORMATS.map((f) => WORDS.formatNames[f])], state.reads);
   const hint = document.createElement('p');
   Object.assign(hint, { id: 'system-hint', className: 'hint wide' });
   systems.setAttribute('aria-describedby', 'system-hint');
   return [
     row(PAGE_MODES.system, say('modeToSystem'), systems), hint,
     row(PAGE_MODES.format, say('modeToFormat'), formats),
-    row(PAGE_MODES.fromFormat, say('modeFromFormat')),
+    row(PAGE_MODES.fromFormat, say('modeFromFormat'), reads),
   ];
 }
 
@@ -94,6 +97,7 @@ function updateChoices() {
   $('system-hint').hidden = state.mode !== PAGE_MODES.system;
   $('system').disabled = state.busy || state.mode !== PAGE_MODES.system;
   $('format').disabled = state.busy || state.mode !== PAGE_MODES.format;
+  $('reads').disabled = state.busy || state.mode !== PAGE_MODES.fromFormat;
 }
 
 // What a mode calls its files, and what its file input offers.
@@ -156,7 +160,7 @@ async function setFiles(files, { dropped = false } = {}) {
   if (state.files.length) {
     let planned = null;
     try {
-      planned = await engine.plan(state.files, state.mode, dropped, state.preset, state.format);
+      planned = await engine.plan(state.files, state.mode, dropped, state.preset, state.format, state.reads);
     } catch {
       // no engine: already said, and nothing converts
     }

@@ -55,11 +55,12 @@ function startEngine() {
   return {
     get ready() { return ready; },
     // What each of `files` (Files, or {name} for a file still to be made)
-    // converts to in `mode`, which the first file chooses where `dropped`, with the system `preset` and the format
-    // `format` its modes name: {mode, files: [{from, to, preset, input, output}]},
-    // an output a row.
-    plan: (files, mode, dropped, preset = 0, format = TOWARDS_FORMATS[0]) =>
-      run({ plan: files, mode, dropped, preset, format }, []),
+    // converts to in `mode`, which the first file chooses where `dropped`,
+    // with the system `preset` and the format `format` its modes name, and
+    // the format `reads` that the mode from a format reads every file as:
+    // {mode, files: [{from, to, preset, input, output}]}, an output a row.
+    plan: (files, mode, dropped, preset = 0, format = TOWARDS_FORMATS[0], reads = BY_EXTENSION) =>
+      run({ plan: files, mode, dropped, preset, format, reads }, []),
     // file: a File or Blob, which the worker reads as the engine asks.
     convertFile: (file, job, onPercent) => run({ ...job, file }, [], onPercent),
     convertSamples: (planes, job, onPercent) => run({ ...job, planes }, planes, onPercent),

@@ -18,10 +18,13 @@ function main() {
   );
 
   $('modes').addEventListener('change', (event) => {
-    if (event.target.name === 'system' || event.target.name === 'format') {
+    const choices = { system: ['preset', PAGE_MODES.system], format: ['format', PAGE_MODES.format],
+      reads: ['reads', PAGE_MODES.fromFormat] };
+    if (choices[event.target.name]) {
       // Another system or format keeps the files chosen, planned for it.
-      state[event.target.name === 'system' ? 'preset' : 'format'] = Number(event.target.value);
-      setMode(event.target.name === 'system' ? PAGE_MODES.system : PAGE_MODES.format);
+      const [choice, mode] = choices[event.target.name];
+      state[choice] = Number(event.target.value);
+      setMode(mode);
       setFiles(state.files);
       return;
     }

@@ -41,5 +41,10 @@ const SYSTEMS = TABLES.systems;
 const TOWARDS_FORMATS = TABLES.towardsFormats;
 const READ_FORMATS = TABLES.readExtensions.map((extension) => `.${extension}`).join(',');
 
+// The formats the mode from a format may read every file as, whatever its
+// name, by Format; BY_EXTENSION reads each as its name says.
+const FROM_FORMATS = TABLES.readFormats;
+const BY_EXTENSION = -1;
+
 // Whether a mode converts recordings towards something (a device, a system, a format).
 const towardsMode = (mode) => (mode < PAGE_MODES.system ? !MODES[mode].toWav : mode !== PAGE_MODES.fromFormat);

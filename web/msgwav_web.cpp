@@ -441,7 +441,8 @@ extern "C" {
 // NUL, as the page converts them together (PlanPageBatch), for the page's
 // `mode` (the window's item order, then modes.h's), the telephone system
 // `preset` (its place in kPresets) and the telephone format `format`
-// (Format) its modes name; `contents` holds, a byte a file, what each WAV
+// (Format) its modes name, and `reads` (Format, -1 for none) the one that
+// every file is read as in the mode from a format; `contents` holds, a byte a file, what each WAV
 // file holds (msgwav_wav_holds), or is null where none was looked at. Where
 // `dropped`, the first file chooses the mode first, as a file dropped on the
 // window does. Returns the mode planned for.
@@ -450,13 +451,16 @@ extern "C" {
 // in kPresets plus one, a byte, 0 for none), which of the files it is made
 // of (four bytes, little-endian) and its name ended by a NUL.
 EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, const std::uint8_t* contents, int count, int mode,
-                                     int dropped, int preset, int format) {
+                                     int dropped, int preset, int format, int reads) {
   ReleaseOutput();
   constexpr int kFormatCount = static_cast<int>(std::size(kFormats));
   const bool towardsFormat = format >= 0 && format < kFormatCount &&
                              Info(static_cast<Format>(format)).telephone &&
                              Conversion{Format::Wav, static_cast<Format>(format)}.Valid();
-  if (count < 0 || mode < 0 || mode >= kPageModeCount || !PagePreset(preset) || !towardsFormat) return -1;
+  const bool readsChosen = reads >= 0 && reads < kFormatCount && ReadAsChosen(Info(static_cast<Format>(reads)));
+  if (count < 0 || mode < 0 || mode >= kPageModeCount || !PagePreset(preset) || !towardsFormat ||
+      (reads != -1 && !readsChosen))
+    return -1;
   std::vector<std::string> files;
   for (const char* name = names; static_cast<int>(files.size()) < count; name += files.back().size() + 1)
     files.emplace_back(name);
@@ -464,7 +468,8 @@ EMSCRIPTEN_KEEPALIVE int msgwav_plan(const char* names, const std::uint8_t* cont
   for (int i = 0; contents && i < count; ++i)
     holds.push_back(contents[i] < kFormatCount ? static_cast<Format>(contents[i]) : Format::Wav);
   if (dropped && count > 0) mode = PageModeReading(files[0], mode, holds.empty() ? Format::Wav : holds[0]);
-  const BatchTarget target{mode, PagePreset(preset), static_cast<Format>(format)};
+  BatchTarget target{mode, PagePreset(preset), static_cast<Format>(format)};
+  if (readsChosen) target.reads = static_cast<Format>(reads);
   std::string planned;
   for (const PlannedFile& file : PlanPageBatch(files, target, {}, holds)) {
     planned += static_cast<char>(file.conversion.from);

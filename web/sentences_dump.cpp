@@ -74,6 +74,8 @@ constexpr Named kPageSentences[] = {
     {"modeFromFormat", Sentence::PageModeFromFormat},
     {"system", Sentence::PageSystem},
     {"format", Sentence::PageFormat},
+    {"readFormat", Sentence::PageReadFormat},
+    {"byExtension", Sentence::PageByExtension},
     {"inputFormat", Sentence::PageInputFormat},
     {"outputSystem", Sentence::PageOutputSystem},
     {"outputFormat", Sentence::PageOutputFormat},
@@ -214,16 +216,19 @@ std::string TablesJson() {
     if (format.deviceMessage) devices.push_back(&format);
   std::vector<std::string_view> recordings;
   for (const RecordingKind& kind : kRecordings) recordings.push_back(kind.extension);
-  // The telephone formats a recording may go to, and the extensions of
-  // those read as what they are, the page's mode from a format says: WAV's
-  // too, for a WAV file that holds one.
+  // The telephone formats a recording may go to; those a file may be read
+  // as, whatever its name, in the page's mode from a format (--from's); and
+  // the extensions of those read as what they are there: WAV's too, for a
+  // WAV file that holds one.
   std::vector<int> towards;
+  std::vector<int> readAs;
   std::vector<std::string_view> read;
   for (const FormatInfo& format : kFormats) {
     if (format.telephone && Conversion{Format::Wav, format.format}.Valid())
       towards.push_back(static_cast<int>(format.format));
+    if (ReadAsChosen(format)) readAs.push_back(static_cast<int>(format.format));
     if (!format.telephone || format.container == Container::Wav) continue;
-    read.push_back(format.extension);
+    if (std::find(read.begin(), read.end(), format.extension) == read.end()) read.push_back(format.extension);
     for (std::string_view aliases = format.aliases; !aliases.empty();) {
       aliases.remove_prefix(1);
       const std::size_t end = std::min(aliases.find(' '), aliases.size());
@@ -261,6 +266,7 @@ std::string TablesJson() {
                                               (preset.perRateFolders ? "true" : "false") + "}";
                                      }) +
          ",\"towardsFormats\":" + JsonArray(towards, [](int format) { return std::to_string(format); }) +
+         ",\"readFormats\":" + JsonArray(readAs, [](int format) { return std::to_string(format); }) +
          ",\"readExtensions\":" + JsonArray(read, [](std::string_view e) { return Json(e); }) +
          ",\"levelRange\":[" + Number(kLevelRange[0]) + "," + Number(kLevelRange[1]) +
          "],\"referenceLevel\":" + Number(kReferenceLevel);

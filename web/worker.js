@@ -237,7 +237,7 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {plan: [Files or {name}], mode, dropped, preset, format}: what each file converts
+  // {plan: [Files or {name}], mode, dropped, preset, format, reads}: what each file converts
   // to, as msgwav_plan answers, as {mode, files: [{from, to, preset, input,
   // output}]}: preset -1 for none, input the file's place. A WAV file's
   // header says whether it holds a telephone format, which reads back to WAV.
@@ -255,7 +255,7 @@ function msgwavEngineWorker() {
     m.HEAPU8.set(contents, at);
     names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at + contents.length);
     const mode = m._msgwav_plan(at + contents.length, at, names.length, job.mode, job.dropped ? 1 : 0, job.preset,
-      job.format);
+      job.format, job.reads ?? -1);
     m._msgwav_free(at);
     const start = address(m._msgwav_output());
     const planned = m.HEAPU8.slice(start, start + address(m._msgwav_output_size()));

@@ -175,6 +175,7 @@ const Telephone kTelephones[] = {
     {"ulaw", 8000, G711<ULawCode>, ULawBack},
     {"g722", 16000, Encoded<G722StreamEncoder>, G722Back},
     {"vox", 8000, Encoded<VoxStreamEncoder>, VoxBack},
+    {"vox", 6000, Encoded<VoxStreamEncoder>, VoxBack, "vox6"},
     {"gsm", 8000, Gsm, GsmBack},
     {"wav", 8000, GsmWav, GsmWavBack, "wav-gsm"},
     {"sln", 8000, Pcm16, Pcm16Back},
@@ -204,7 +205,8 @@ TEST_P(TelephoneFormat, ARecordingAtItsRateEncodesExactlyAndReadsBack) {
   const std::string expected = format.encode(samples);
   EXPECT_EQ(dir.Read(file), expected);
 
-  RunResult read = RunMsgwav({"-q", file, "back.wav"}, dir.path());
+  RunResult read = format.kind ? RunMsgwav({"-q", "--from", format.kind, "--to", "wav", file, "-o", "back.wav"}, dir.path())
+                               : RunMsgwav({"-q", file, "back.wav"}, dir.path());
   ASSERT_EQ(read.status, 0) << read.err;
   const std::string back = dir.Read("back.wav");
   EXPECT_EQ(RateOf(back), format.rate);

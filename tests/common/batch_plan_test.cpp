@@ -136,6 +136,12 @@ TEST(BatchPlan, TelephoneSystemsAndFormatsGetTheirFiles) {
             (std::vector<Row>{{Format::WavULaw, Format::Wav, "u.wav", 0, nullptr},
                               {Format::WavGsm, Format::Wav, "g.wav", 1, nullptr},
                               {Format::Wav, Format::Vox, "p.vox", 2, nullptr}}));
+  // A format chosen to read them as: every file is read so, as --from reads it.
+  BatchTarget vox6{kFromFormatMode};
+  vox6.reads = Format::Vox6;
+  EXPECT_EQ(plan({"old.vox", "greeting.raw"}, vox6),
+            (std::vector<Row>{{Format::Vox6, Format::Wav, "old.wav", 0, nullptr},
+                              {Format::Vox6, Format::Wav, "greeting.wav", 1, nullptr}}));
   EXPECT_EQ(plan(wavs, {kFormatMode, asterisk, Format::Vox}, holding),
             (std::vector<Row>{{Format::Wav, Format::Vox, "u.vox", 0, nullptr},
                               {Format::Wav, Format::Vox, "g.vox", 1, nullptr},

@@ -48,8 +48,9 @@ struct Reading {
 
 // Dialogic's arithmetic truncates each term of the step on its own; ffmpeg
 // and libsndfile round otherwise, and their predictors wander from msgwav's
-// by a few 12-bit steps (on this signal up to 128 and 143 in 16 bits).
-constexpr int kVoxWander = 16 * 16;
+// by a few 12-bit steps (on this signal up to 128 and 143 in 16 bits at
+// 8 kHz, and 288 and 303 at 6 kHz, where the same signal takes larger steps).
+constexpr int kVoxWander = 24 * 16;
 
 // FFmpeg's own GSM decoder lets a loud frame's samples wrap around where
 // libgsm (msgwav's, libsndfile's and sox's) saturates: on the test's
@@ -281,8 +282,9 @@ TEST_P(ReadBackDecoded, OtherDecodersGiveMsgwavsSamples) {
   ScratchDir dir;
   dir.Write("in.wav",
             WavFile(1, format.writtenRate, CorpusSignal(format.writtenRate, format.writtenRate / 2 + 1, 3)));
-  ASSERT_EQ(RunMsgwav({"-q", "in.wav", file}, dir.path()).status, 0);
-  ASSERT_EQ(RunMsgwav({"-q", file, "back.wav"}, dir.path()).status, 0);
+  const std::string kind(format.KindName());
+  ASSERT_EQ(RunMsgwav({"-q", "--to", kind, "in.wav", "-o", file}, dir.path()).status, 0);
+  ASSERT_EQ(RunMsgwav({"-q", "--from", kind, "--to", "wav", file, "-o", "back.wav"}, dir.path()).status, 0);
   const std::vector<std::int16_t> ours = Samples(dir.Read("back.wav"), 44);
 
   std::string out;
@@ -317,7 +319,7 @@ TEST_P(ReadBackDecoded, OtherDecodersGiveMsgwavsSamples) {
 
 INSTANTIATE_TEST_SUITE_P(Telephone, ReadBackDecoded, testing::ValuesIn(FilesWithTheirOwnCodes()),
                          [](const testing::TestParamInfo<const FormatInfo*>& info) {
-                           return std::string(info.param->extension);
+                           return std::string(info.param->KindName());
                          });
 
 }  // namespace

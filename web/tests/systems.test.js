@@ -82,11 +82,12 @@ function unzip(bytes) {
 
 // Chooses a mode and, where it has one, its system or format; then the files.
 // The last choice's files are let go first: another system plans them again.
-async function choose(page, mode, files, { system, format } = {}) {
+async function choose(page, mode, files, { system, format, reads } = {}) {
   await page.locator('#input').setInputFiles([]);
   await page.getByRole('radio', { name: mode, exact: true }).check();
   if (system !== undefined) await page.locator('#system').selectOption({ label: system });
   if (format !== undefined) await page.locator('#format').selectOption(String(format));
+  if (reads !== undefined) await page.locator('#reads').selectOption(String(reads));
   const plans = Number(await page.locator('#outputs').getAttribute('data-plans'));
   await page.locator('#input').setInputFiles(files);
   await page.waitForFunction((n) => Number(document.getElementById('outputs').dataset.plans) > n, plans);
@@ -128,6 +129,16 @@ test('every telephone format a recording goes to gives native --to\'s bytes, and
   const got = await t.pressConvert(page, watch, files.length, { atOnce: true });
   assert.deepEqual(got.messages, files.map(() => OK));
   assertSameFiles(got.outputs, expected.outputs, '--to wav');
+
+  // Read as a format chosen, whatever the names say, as --from reads them.
+  const vox6 = { 'old.vox': read['a-vox6.vox'], 'old prompt.raw': read['a-vox6.vox'] };
+  const asVox6 = await nativeIn(vox6, ['--from', 'vox6', '--to', 'wav']);
+  assert.deepEqual(asVox6.messages, []);
+  const vox6Files = t.writeFiles(vox6);
+  await choose(page, 'Формат телефонной системы > WAV', vox6Files, { reads: formatIndex('vox6') });
+  const gotVox6 = await t.pressConvert(page, watch, vox6Files.length, { atOnce: true });
+  assert.deepEqual(gotVox6.messages, vox6Files.map(() => OK));
+  assertSameFiles(gotVox6.outputs, asVox6.outputs, '--from vox6 --to wav');
   assert.deepEqual(watch.problems, []);
   await context.close();
 });
