@@ -104,7 +104,8 @@ function updateChoices() {
 function captions(index) {
   if (index === PAGE_MODES.system) return [say('inputRecording'), say('outputSystem', SYSTEMS[state.preset].name), RECORDINGS];
   if (index === PAGE_MODES.format) return [say('inputRecording'), say('outputFormat', WORDS.formatNames[state.format]), RECORDINGS];
-  if (index === PAGE_MODES.fromFormat) return [say('inputFormat'), say('outputWav'), READ_FORMATS];
+  // A format chosen reads a file of any name.
+  if (index === PAGE_MODES.fromFormat) return [say('inputFormat'), say('outputWav'), state.reads === BY_EXTENSION ? READ_FORMATS : ''];
   const mode = MODES[index];
   const device = MSGWAV_SENTENCES.devices[mode.device];
   return mode.toWav ? [say('inputDevice', device), say('outputWav'), `.${DEVICE_EXTENSIONS[mode.device]}`]
