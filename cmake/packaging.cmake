@@ -11,9 +11,9 @@ if(WIN32)
     install(TARGETS msgwav-gui RUNTIME DESTINATION .)
   endif()
   if(TARGET msgwav-media)
-    # The module beside the programs, with FFmpeg's and libsoxr's DLLs, each
+    # The modules beside the programs, with FFmpeg's and libsoxr's DLLs, each
     # replaceable as their licences (LGPL) ask, and those licences.
-    install(TARGETS msgwav-media LIBRARY DESTINATION .)
+    install(TARGETS msgwav-media msgwav-rate LIBRARY DESTINATION .)
     install(FILES ${MSGWAV_MEDIA_DLLS} DESTINATION .)
     install(DIRECTORY ${MSGWAV_WIN_MEDIA_PREFIX}/share/licenses/ DESTINATION licenses)
   endif()
@@ -58,9 +58,9 @@ else()
   # libgsm, Debian's static library, is inside the programs and the module.
   install(FILES ${MSGWAV_LIBGSM_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR}/licenses/libgsm RENAME copyright)
   if(TARGET msgwav-media)
-    # Where msgwav looks for it: lib/msgwav/ beside bin/; the licences of
-    # libsoxr and glibc's functions, which it holds.
-    install(TARGETS msgwav-media LIBRARY DESTINATION lib/msgwav)
+    # Where msgwav looks for them: lib/msgwav/ beside bin/; the licences of
+    # libsoxr and glibc's functions, which they hold.
+    install(TARGETS msgwav-media msgwav-rate LIBRARY DESTINATION lib/msgwav)
     install(DIRECTORY ${MSGWAV_NATIVE_SOXR}/share/licenses/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/licenses)
   endif()
   set(pages msgwav.1)

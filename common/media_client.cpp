@@ -6,9 +6,9 @@
 #include "media_module.h"
 
 namespace media_client_system {
-// Loads the module and finds its entry; null, with `why` said, when it cannot.
-// `path` is where it looked.
-MsgwavMediaConvertFn LoadEntry(std::string& path, std::string& why);
+// Loads the module of the file `name` and finds its entry; null, with `why`
+// said, when it cannot. `path` is where it looked.
+MsgwavMediaConvertFn LoadEntry(const char* name, std::string& path, std::string& why);
 }  // namespace media_client_system
 
 namespace {
@@ -19,21 +19,27 @@ struct Loaded {
   std::string why;
 };
 
-// Once a process: the module stays loaded, and a failure is not tried again.
+// Once a process each: a module stays loaded, and a failure is not tried again.
+template <const char* const& kName>
 const Loaded& Module() {
   static Loaded loaded;
   static std::once_flag once;
-  std::call_once(once, [] { loaded.entry = media_client_system::LoadEntry(loaded.path, loaded.why); });
+  std::call_once(once, [] { loaded.entry = media_client_system::LoadEntry(kName, loaded.path, loaded.why); });
   return loaded;
 }
+const Loaded& MediaModule() { return Module<kMsgwavMediaModule>(); }
+const Loaded& RateModule() { return Module<kMsgwavRateModule>(); }
 
 }  // namespace
 
-bool MediaModuleLoads() { return Module().entry != nullptr; }
+bool MediaModuleLoads() { return MediaModule().entry != nullptr; }
 
 MediaFailure RunInMediaModule(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
                               std::FILE* log) {
-  const Loaded& module = Module();
+  // A chain that only resamples needs none of FFmpeg's libraries, whose
+  // loading would be most of a short conversion's time.
+  const bool resamples = !conversion.ToWav() && !chain.NeedsFfmpeg() && RateModule().entry;
+  const Loaded& module = resamples ? RateModule() : MediaModule();
   if (!module.entry) {
     MediaFailure missing;
     missing.code = convReadError;

@@ -45,5 +45,8 @@ struct Chain {
     return source == SourceStage::Decoder || rate == RateStage::Hq || rate == RateStage::Matched ||
            gain == GainStage::Level || sink == SinkStage::Encoder;
   }
+  // Whether it needs FFmpeg's libraries: a decoder or an encoder. The rest
+  // of the module's chains need libsoxr alone.
+  bool NeedsFfmpeg() const { return source == SourceStage::Decoder || sink == SinkStage::Encoder; }
   bool operator==(const Chain&) const = default;
 };

@@ -4,24 +4,17 @@
 
 #include "decoded_input.h"
 #include "device_to_media.h"
-#include "soxr_resampler.h"
+#include "resample_chain.h"
 #include "stream_io.h"
 #include "to_device.h"
 
 namespace {
 
-struct SoxrHq {
-  template <class Source, class Out, class Finish>
-  ConvResult operator()(Source& source, std::uint32_t rate, std::uint32_t outputRate,
-                        engine_io::FrameProgress& progress, Out& out, Finish& finish) const {
-    return ResampleHq(source, rate, outputRate, progress, out, finish);
-  }
-};
-
 MediaFailure ToDevice(const Conversion& conversion, const Chain& chain, std::FILE* input, std::FILE* output,
                       engine_io::Log& log) {
+  if (chain.source != SourceStage::Decoder) return ResampleEngineSource(conversion, chain, input, output, log);
   try {
-    return ConvertTowardsMessageFile(conversion, chain, input, output, SoxrHq{}, log);
+    return ConvertTowardsMessageFile(conversion, chain, input, output, SoxrVeryHigh{}, log);
   } catch (const std::exception& e) {
     return {.code = convWriteError, .reason = MediaReason::HqFailed, .detail = e.what()};
   }

@@ -10,11 +10,11 @@ namespace media_client_system {
 namespace {
 
 // Beside the running program, as the installer and the zip place it.
-std::wstring ModulePath() {
+std::wstring ModulePath(const char* name) {
   std::wstring path(32768, L'\0');
   path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
   path.erase(path.find_last_of(L"\\/") + 1);
-  return path + Widen(kMsgwavMediaModule);
+  return path + Widen(name);
 }
 
 std::string SystemWords(DWORD error) {
@@ -30,8 +30,8 @@ std::string SystemWords(DWORD error) {
 
 }  // namespace
 
-MsgwavMediaConvertFn LoadEntry(std::string& path, std::string& why) {
-  const std::wstring wide = ModulePath();
+MsgwavMediaConvertFn LoadEntry(const char* name, std::string& path, std::string& why) {
+  const std::wstring wide = ModulePath(name);
   path = Narrow(wide);
   // Only from the program's own folder and the system's: never from the
   // current directory or PATH, where anyone may have put a DLL of that name.

@@ -53,12 +53,15 @@ inline constexpr const char* kMsgwavMediaConvertSymbol = "msgwav_media_convert";
 
 }  // extern "C"
 
-// The module's file name, found beside the program (Windows) or in
-// lib/msgwav/ beside its bin/.
+// The modules' file names, found beside the program (Windows) or in
+// lib/msgwav/ beside its bin/: the media module, and the rate module, which
+// has the same entry for the chains that need libsoxr alone.
 #ifdef _WIN32
 inline constexpr const char* kMsgwavMediaModule = "msgwav-media.dll";
+inline constexpr const char* kMsgwavRateModule = "msgwav-rate.dll";
 #else
 inline constexpr const char* kMsgwavMediaModule = "msgwav-media.so";
+inline constexpr const char* kMsgwavRateModule = "msgwav-rate.so";
 #endif
 
 // The settings stay behind: the chain is what they chose.

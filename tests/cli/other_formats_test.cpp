@@ -209,4 +209,32 @@ TEST(OtherFormats, GsmWavFilesReadInFfmpegAndSoxAsInMsgwav) {
   }
 }
 
+// A copy of the program with one of the two modules in lib/msgwav/ beside
+// its bin/, as a package lays them out: the rate module alone resamples a
+// WAV file and leaves the rest to the media module; the media module alone
+// still does everything.
+TEST(OtherFormats, TheRateModuleResamplesAloneAndTheMediaModuleStillCanAll) {
+  ScratchDir dir;
+  dir.Write("g.wav", Greeting(2));
+  ASSERT_EQ(Shell(dir, "sox g.wav g.flac"), 0);
+  ASSERT_EQ(RunMsgwav({"-q", "--to", "ulaw", "g.wav", "-o", "full.ulaw"}, dir.path()).status, 0);
+  ASSERT_EQ(RunMsgwav({"-q", "--hq", "g.flac", "full.tr"}, dir.path()).status, 0);
+  const auto layout = [&](const std::string& name, const char* module) {
+    ASSERT_EQ(Shell(dir, "mkdir -p " + name + "/bin " + name + "/lib/msgwav && cp '" MSGWAV_EXE "' " + name +
+                             "/bin/ && cp '" + module + "' " + name + "/lib/msgwav/"),
+              0);
+  };
+  layout("rate", MSGWAV_RATE_MODULE);
+  layout("media", MSGWAV_MEDIA_MODULE);
+  for (const std::string copy : {"rate", "media"}) {
+    SCOPED_TRACE(copy);
+    EXPECT_EQ(Shell(dir, copy + "/bin/msgwav -q --to ulaw g.wav -o " + copy + ".ulaw"), 0);
+    EXPECT_EQ(dir.Read(copy + ".ulaw"), dir.Read("full.ulaw"));
+  }
+  EXPECT_EQ(Shell(dir, "media/bin/msgwav -q --hq g.flac media.tr"), 0);
+  EXPECT_EQ(dir.Read("media.tr"), dir.Read("full.tr"));
+  EXPECT_EQ(Shell(dir, "rate/bin/msgwav -q --hq g.flac rate.tr 2>rate.err"), 1);
+  EXPECT_THAT(dir.Read("rate.err"), HasSubstr("need " + dir.path() + "/rate/lib/msgwav/msgwav-media.so, which cannot be loaded"));
+}
+
 }  // namespace
