@@ -60,7 +60,7 @@ function startEngine() {
     // the format `reads` that the mode from a format reads every file as:
     // {mode, files: [{from, to, preset, input, output}]}, an output a row.
     plan: (files, mode, dropped, preset = 0, format = TOWARDS_FORMATS[0], reads = BY_EXTENSION) =>
-      run({ plan: files, mode, dropped, preset, format, reads }, []),
+      run({ plan: files, mode, dropped, preset, format, reads, fromFormat: PAGE_MODES.fromFormat }, []),
     // file: a File or Blob, which the worker reads as the engine asks.
     convertFile: (file, job, onPercent) => run({ ...job, file }, [], onPercent),
     convertSamples: (planes, job, onPercent) => run({ ...job, planes }, planes, onPercent),

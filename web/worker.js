@@ -237,25 +237,42 @@ function msgwavEngineWorker() {
     return { result, bytes };
   }
 
-  // {plan: [Files or {name}], mode, dropped, preset, format, reads}: what each file converts
-  // to, as msgwav_plan answers, as {mode, files: [{from, to, preset, input,
-  // output}]}: preset -1 for none, input the file's place. A WAV file's
-  // header says whether it holds a telephone format, which reads back to WAV.
+  // {plan: [Files or {name}], mode, dropped, preset, format, reads,
+  // fromFormat}: what each file converts to, as msgwav_plan answers, as
+  // {mode, files: [{from, to, preset, input, output}]}: preset -1 for none,
+  // input the file's place. Only the mode from a format (`fromFormat`),
+  // reading files by their names, reads a WAV file as what its header says
+  // it holds: the headers are looked at there alone, not for every WAV file
+  // of a batch towards a device.
   async function plan(m, job) {
+    const byName = (job.reads ?? -1) === -1;
+    const wavs = job.plan.map((file) => file instanceof Blob && /\.wav$/i.test(file.name));
+    const looks = byName && wavs.some(Boolean);
+    const contents = async () => {
+      const held = new Uint8Array(job.plan.length).fill(NO_FORMAT);
+      for (const [index, file] of job.plan.entries()) {
+        if (wavs[index]) held[index] = await withInput(file, () => wavHolds(file.size));
+      }
+      return held;
+    };
+    // The first file dropped may choose the mode: only then is it known.
+    const early = looks && job.mode === job.fromFormat;
+    const planned = planWith(m, job, early ? await contents() : null);
+    return looks && !early && planned.mode === job.fromFormat ? planWith(m, job, await contents()) : planned;
+  }
+
+  // msgwav_plan's answer for the job, with what each WAV file holds where
+  // `contents` says (a byte a file, NO_FORMAT for a recording).
+  function planWith(m, job, contents) {
     const encoder = new TextEncoder();
     const names = job.plan.map((file) => encoder.encode(`${file.name}\0`));
-    const contents = new Uint8Array(names.length);
-    for (const [index, file] of job.plan.entries()) {
-      const looked = file instanceof Blob && /\.wav$/i.test(file.name);
-      contents[index] = looked ? await withInput(file, () => wavHolds(file.size)) : NO_FORMAT;
-    }
-    const bytes = names.reduce((sum, name) => sum + name.length, contents.length);
-    const at = address(m._msgwav_alloc(bytes));
+    const held = contents ? contents.length : 0;
+    const at = address(m._msgwav_alloc(names.reduce((sum, name) => sum + name.length, held)));
     if (at === 0) throw new Error('no memory for the names');
-    m.HEAPU8.set(contents, at);
-    names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at + contents.length);
-    const mode = m._msgwav_plan(at + contents.length, at, names.length, job.mode, job.dropped ? 1 : 0, job.preset,
-      job.format, job.reads ?? -1);
+    if (contents) m.HEAPU8.set(contents, at);
+    names.reduce((to, name) => (m.HEAPU8.set(name, to), to + name.length), at + held);
+    const mode = m._msgwav_plan(at + held, contents ? at : 0, names.length, job.mode, job.dropped ? 1 : 0,
+      job.preset, job.format, job.reads ?? -1);
     m._msgwav_free(at);
     const start = address(m._msgwav_output());
     const planned = m.HEAPU8.slice(start, start + address(m._msgwav_output_size()));
