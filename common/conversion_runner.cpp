@@ -35,6 +35,12 @@ Chain StagesFor(const Conversion& conversion) {
 // module's decoder reads it.
 std::uint32_t EngineSourceRate(const ChosenChain& chosen, std::FILE* input) {
   if (chosen.chain.source == SourceStage::GsmWav) return GsmWavInput::kRate;
+  if (chosen.chain.source == SourceStage::G711Wav) {
+    G711WavLayout layout;
+    const bool read = ReadG711WavHeader(input, layout) == convOk;
+    engine_io::Seek(input, 0, SEEK_SET);
+    return read ? layout.rate : 0;
+  }
   if (chosen.chain.source != SourceStage::WavReader || chosen.wavVerdict != convOk) return 0;
   WavFormat format;
   std::uint32_t frames = 0;
@@ -60,10 +66,16 @@ ChosenChain ChooseChain(const Conversion& conversion, std::FILE* input) {
     // libgsm, not FFmpeg's decoder, which lets a loud frame's samples wrap
     // and keeps the padded last block whole; a malformed one gets its
     // reasons from it as it does read back.
+    // A µ-law or A-law WAV file's codes are expanded in the engine too, to
+    // FFmpeg's very samples, without the module.
     if (chosen.wavVerdict != convOk) {
       GsmWavLayout layout;
       ReadGsmWavHeader(input, layout);
-      if (layout.gsm) chain.source = SourceStage::GsmWav;
+      G711WavLayout g711;
+      if (layout.gsm)
+        chain.source = SourceStage::GsmWav;
+      else if (ReadG711WavHeader(input, g711) == convOk)
+        chain.source = SourceStage::G711Wav;
     }
     engine_io::Seek(input, 0, SEEK_SET);
   }

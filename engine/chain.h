@@ -9,6 +9,7 @@ enum class SourceStage : std::uint8_t {
   WavReader,  // the window's WAV reader; off a device, the device file's decoder
   Decoder,    // any other recording, through a decoder of its format
   GsmWav,     // a GSM 6.10 WAV file, through libgsm, the decoder the telephone systems use
+  G711Wav,    // a µ-law or A-law WAV file as telephone systems write it, through ITU-T's expansion
 };
 
 enum class RateStage : std::uint8_t {

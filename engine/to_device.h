@@ -21,6 +21,7 @@
 #include "devices.h"
 #include "encoding_sink.h"
 #include "glibc_math.h"
+#include "g711_wav_input.h"
 #include "gsm_wav_input.h"
 #include "progress.h"
 #include "resample.h"
@@ -168,13 +169,17 @@ ConvResult ConvertToMessageFile(Input& in, std::FILE* output, const FormatInfo& 
 }
 
 // The same from the engine's own sources, as the chain names them: the WAV
-// reader, or libgsm's decoder of a GSM WAV file.
+// reader, libgsm's decoder of a GSM WAV file, or a G.711 WAV file's codes.
 template <class Hq>
 ConvResult ConvertFromEngineSource(std::FILE* input, std::FILE* output, const FormatInfo& format,
                                    const Chain& chain, Hq&& hq, engine_io::Log& log,
                                    LevelOutcome* levelOutcome = nullptr, ClipCount* clipping = nullptr) {
   if (chain.source == SourceStage::GsmWav) {
     GsmWavInput in(input);
+    return ConvertToMessageFile(in, output, format, chain, hq, log, levelOutcome, clipping);
+  }
+  if (chain.source == SourceStage::G711Wav) {
+    G711WavInput in(input);
     return ConvertToMessageFile(in, output, format, chain, hq, log, levelOutcome, clipping);
   }
   WavInput in(input);

@@ -74,7 +74,7 @@ inline MsgwavMediaJob ToC(const Conversion& conversion, const Chain& chain) {
 // False for a value that none of the enums has, or two formats that make no conversion.
 inline bool FromC(const MsgwavMediaJob& job, Conversion& conversion, Chain& chain) {
   constexpr int kLastFormat = static_cast<int>(std::size(kFormats)) - 1;
-  if (job.from > kLastFormat || job.to > kLastFormat || job.source > static_cast<int>(SourceStage::GsmWav) ||
+  if (job.from > kLastFormat || job.to > kLastFormat || job.source > static_cast<int>(SourceStage::G711Wav) ||
       job.rate > static_cast<int>(RateStage::Matched) || job.gain > static_cast<int>(GainStage::Level) ||
       job.sink > static_cast<int>(SinkStage::Encoder))
     return false;

@@ -234,7 +234,14 @@ TEST(OtherFormats, TheRateModuleResamplesAloneAndTheMediaModuleStillCanAll) {
   EXPECT_EQ(Shell(dir, "media/bin/msgwav -q --hq g.flac media.tr"), 0);
   EXPECT_EQ(dir.Read("media.tr"), dir.Read("full.tr"));
   EXPECT_EQ(Shell(dir, "rate/bin/msgwav -q --hq g.flac rate.tr 2>rate.err"), 1);
-  EXPECT_THAT(dir.Read("rate.err"), HasSubstr("need " + dir.path() + "/rate/lib/msgwav/msgwav-media.so, which cannot be loaded"));
+  EXPECT_THAT(dir.Read("rate.err"),
+              HasSubstr("need " + dir.path() + "/rate/lib/msgwav/msgwav-media.so, which cannot be loaded"));
+
+  // With neither, the engine still expands a µ-law WAV file's codes.
+  ASSERT_EQ(Shell(dir, "sox g.wav -r 8000 -c 1 -e u-law u.wav && mkdir -p bare/bin && cp '" MSGWAV_EXE "' bare/bin/"), 0);
+  ASSERT_EQ(RunMsgwav({"-q", "u.wav", "full.mb"}, dir.path()).status, 0);
+  EXPECT_EQ(Shell(dir, "bare/bin/msgwav -q u.wav bare.mb"), 0);
+  EXPECT_EQ(dir.Read("bare.mb"), dir.Read("full.mb"));
 }
 
 }  // namespace

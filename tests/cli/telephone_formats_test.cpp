@@ -261,10 +261,11 @@ TEST(TelephoneFormats, AMalformedGsmFileSaysWhatIsWrong) {
   }
 }
 
-// A GSM WAV file towards a message file is libgsm's samples, as many as its
-// fact chunk says, down the chain a WAV file of them takes: where a frame
-// is loud, FFmpeg's decoder wraps what libgsm saturates.
-TEST(TelephoneFormats, AGsmWavFileConvertsAsTheWavFileItReadsBackInto) {
+// A GSM, µ-law or A-law WAV file towards a message file is the engine's
+// samples (libgsm's, as many as the fact chunk says; ITU-T's expansion),
+// down the chain a WAV file of them takes: where a frame is loud, FFmpeg's
+// GSM decoder wraps what libgsm saturates.
+TEST(TelephoneFormats, ATelephoneWavFileConvertsAsTheWavFileItReadsBackInto) {
   std::vector<std::int16_t> quiet = Speech(4163);
   for (std::int16_t& s : quiet) s = static_cast<std::int16_t>(s / 16);
   struct Case {
@@ -272,26 +273,28 @@ TEST(TelephoneFormats, AGsmWavFileConvertsAsTheWavFileItReadsBackInto) {
     std::vector<std::int16_t> samples;
   };
   const Case cases[] = {{"loud", Speech(4163)}, {"quiet", quiet}};
-  for (const Case& c : cases) {
-    ScratchDir dir;
-    dir.Write("pcm.wav", WavFile(1, 8000, c.samples));
-    ASSERT_EQ(RunMsgwav({"-q", "--to", "wav-gsm", "-d", "gsm", "pcm.wav"}, dir.path()).status, 0);
-    ASSERT_EQ(RunMsgwav({"-q", "--from", "wav-gsm", "gsm/pcm.wav", "back.wav"}, dir.path()).status, 0);
-    for (const char* extension : {"tr", "mb", "ulaw", "sln16"}) {
-      for (bool normalize : {false, true}) {
-        const std::string name = std::string(normalize ? "normalized." : "out.") + extension;
-        SCOPED_TRACE(std::string(c.signal) + " " + name);
-        std::vector<std::string> args = {"-q", "gsm/pcm.wav", name};
-        if (normalize) args.push_back("--normalize");
-        RunResult run = RunMsgwav(args, dir.path());
-        ASSERT_EQ(run.status, 0) << run.err;
-        args[1] = "back.wav";
-        args[2] = "expected." + name;
-        ASSERT_EQ(RunMsgwav(args, dir.path()).status, 0);
-        const std::string made = dir.Read(name);
-        const std::string expected = dir.Read(args[2]);
-        EXPECT_EQ(made.size(), expected.size());
-        EXPECT_TRUE(made == expected);
+  for (const char* kind : {"wav-gsm", "wav-ulaw", "wav-alaw"}) {
+    for (const Case& c : cases) {
+      ScratchDir dir;
+      dir.Write("pcm.wav", WavFile(1, 8000, c.samples));
+      ASSERT_EQ(RunMsgwav({"-q", "--to", kind, "-d", "coded", "pcm.wav"}, dir.path()).status, 0);
+      ASSERT_EQ(RunMsgwav({"-q", "--from", kind, "coded/pcm.wav", "back.wav"}, dir.path()).status, 0);
+      for (const char* extension : {"tr", "mb", "ulaw", "sln16"}) {
+        for (bool normalize : {false, true}) {
+          const std::string name = std::string(normalize ? "normalized." : "out.") + extension;
+          SCOPED_TRACE(std::string(kind) + " " + c.signal + " " + name);
+          std::vector<std::string> args = {"-q", "coded/pcm.wav", name};
+          if (normalize) args.push_back("--normalize");
+          RunResult run = RunMsgwav(args, dir.path());
+          ASSERT_EQ(run.status, 0) << run.err;
+          args[1] = "back.wav";
+          args[2] = "expected." + name;
+          ASSERT_EQ(RunMsgwav(args, dir.path()).status, 0);
+          const std::string made = dir.Read(name);
+          const std::string expected = dir.Read(args[2]);
+          EXPECT_EQ(made.size(), expected.size());
+          EXPECT_TRUE(made == expected);
+        }
       }
     }
   }
