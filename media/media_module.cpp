@@ -4,12 +4,6 @@
 
 #include "media_chain.h"
 
-#ifdef _WIN32
-#define MSGWAV_EXPORT __declspec(dllexport)
-#else
-#define MSGWAV_EXPORT __attribute__((visibility("default")))
-#endif
-
 extern "C" MSGWAV_EXPORT int msgwav_media_convert(const MsgwavMediaJob* job, std::FILE* input, std::FILE* output,
                                                   std::FILE* log, MsgwavMediaFailure* failure) {
   Conversion conversion;

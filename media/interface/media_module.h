@@ -46,6 +46,13 @@ struct MsgwavMediaFailure {
   std::uint64_t samples;  // of all made
 };
 
+// How a module marks its entry, the one symbol it shows.
+#ifdef _WIN32
+#define MSGWAV_EXPORT __declspec(dllexport)
+#else
+#define MSGWAV_EXPORT __attribute__((visibility("default")))
+#endif
+
 // Returns the ConvResult, and fills `failure` whatever it is.
 using MsgwavMediaConvertFn = int (*)(const MsgwavMediaJob* job, std::FILE* input, std::FILE* output,
                                      std::FILE* log, MsgwavMediaFailure* failure);
