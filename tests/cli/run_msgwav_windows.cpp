@@ -1,8 +1,10 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "run_msgwav.h"
+#include "start_process.h"
 #include "utf8_files.h"
 
 namespace {
@@ -81,9 +83,8 @@ MsgwavProcess::MsgwavProcess(const std::vector<std::string>& args, const std::st
   startup.hStdOutput = out_;
   startup.hStdError = errors == Errors::Joined ? out_ : err_;
   PROCESS_INFORMATION started;
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, Widen(cwd).c_str(),
-                      &startup, &started)) {
-    throw std::runtime_error("CreateProcessW");
+  if (!StartProcess(commandLine, TRUE, 0, Widen(cwd).c_str(), startup, started)) {
+    throw std::runtime_error("CreateProcessW: error " + std::to_string(GetLastError()));
   }
   CloseHandle(started.hThread);
   CloseHandle(in);
@@ -103,10 +104,25 @@ RunResult MsgwavProcess::Wait() {
   return {static_cast<int>(status), out_ ? ReadAll(out_) : "", err_ ? ReadAll(err_) : ""};
 }
 
+namespace {
+
+// Wine's server now and then drops a process that it has started, which then
+// fails with Wine's own line and nothing of msgwav's done. Such a run goes
+// once more; a run that had put its output in place would fail again.
+template <typename Run>
+RunResult RunPastWinesDrops(Run run) {
+  RunResult result = run();
+  const std::string& said = result.err.empty() ? result.out : result.err;
+  if (result.status != 0 && said.find("wine client error:") != std::string::npos) result = run();
+  return result;
+}
+
+}  // namespace
+
 RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd, Streams streams) {
-  return MsgwavProcess(args, cwd, streams).Wait();
+  return RunPastWinesDrops([&] { return MsgwavProcess(args, cwd, streams).Wait(); });
 }
 
 RunResult RunMsgwavJoined(const std::vector<std::string>& args, const std::string& cwd) {
-  return MsgwavProcess(args, cwd, Streams::Captured, {}, Errors::Joined).Wait();
+  return RunPastWinesDrops([&] { return MsgwavProcess(args, cwd, Streams::Captured, {}, Errors::Joined).Wait(); });
 }

@@ -17,6 +17,7 @@
 
 #include "desk.h"
 #include "scratch_dir.h"
+#include "start_process.h"
 #include "utf8_files.h"
 #include "wav_files.h"
 #include "window_fixture.h"
@@ -176,8 +177,7 @@ DWORD RunBeside(const std::wstring& program, const std::vector<std::string>& arg
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &startup, &process))
+  if (!StartProcess(commandLine, FALSE, CREATE_NO_WINDOW, nullptr, startup, process))
     return 127;
   WaitForSingleObject(process.hProcess, 60000);
   DWORD status = 1;

@@ -16,6 +16,7 @@
 #include "desk.h"
 #include "program_resources.h"
 #include "scratch_dir.h"
+#include "start_process.h"
 #include "utf8_files.h"
 #include "window_fixture.h"
 
@@ -52,8 +53,7 @@ class ProgramTest : public ::testing::Test {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring directory = Widen(cwd);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        cwd.empty() ? nullptr : directory.c_str(), &startup, &FProcess))
+    if (!StartProcess(commandLine, FALSE, 0, cwd.empty() ? nullptr : directory.c_str(), startup, FProcess))
       return nullptr;
     WaitForInputIdle(FProcess.hProcess, 10000);
     return desk::WaitForWindow(L"MsgwavForm", kFormTitle, FProcess.dwProcessId);
