@@ -79,6 +79,24 @@ HWND ButtonOf(HWND box, const std::string& text) {
   return nullptr;
 }
 
+// Types the two names into the form's fields and clicks convert, as a user
+// does: the text of the box titled `title` that answers, once its OK has
+// closed it.
+std::string ConvertAnswered(TForm1& form, const std::string& input, const std::string& output, const char* title) {
+  desk::Type(Win32HandleOf(*form.edt_Infile), input);
+  desk::Type(Win32HandleOf(*form.edt_Outfile), output);
+  desk::Click(Win32HandleOf(*form.btn_Convert));
+  HWND box = desk::WaitForWindow(desk::kDialogClass, title);
+  if (!box) {
+    ADD_FAILURE() << "no box titled " << title << " answered";
+    return {};
+  }
+  const std::string text = Read(box).text;
+  desk::Click(ButtonOf(box, "OK"));
+  EXPECT_TRUE(desk::WaitUntilGone(box));
+  return text;
+}
+
 std::string FolderShown(HWND dialog) {
   std::wstring folder(32768, L'\0');
   const LRESULT length =
@@ -199,26 +217,12 @@ TEST_F(Win32WindowTest, ConvertsARecordingItsWavReaderRefusesAsTheCommandLineDoe
   ASSERT_EQ(RunBeside(L"msgwav.exe", {"-q", dir / "Запись.flac", dir / "command.tr"}), 0u);
 
   RunWhile([&] {
-    desk::Type(Handle(form->edt_Infile), dir / "Запись.flac");
-    desk::Type(Handle(form->edt_Outfile), dir / "window.tr");
-    desk::Click(Handle(form->btn_Convert));
-    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(Read(done).text, "Преобразование выполнено.");
-    desk::Click(ButtonOf(done, "OK"));
-    ASSERT_TRUE(desk::WaitUntilGone(done));
-
+    EXPECT_EQ(ConvertAnswered(*form, dir / "Запись.flac", dir / "window.tr", "Information"),
+              "Преобразование выполнено.");
     // Text that neither reader takes: the window's sentence, then the module's reason.
-    desk::Type(Handle(form->edt_Infile), dir / "memo.m4a");
-    desk::Type(Handle(form->edt_Outfile), dir / "memo.tr");
-    desk::Click(Handle(form->btn_Convert));
-    HWND failed = desk::WaitForWindow(desk::kDialogClass, "Error");
-    ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(Read(failed).text,
+    EXPECT_EQ(ConvertAnswered(*form, dir / "memo.m4a", dir / "memo.tr", "Error"),
               "Файл memo.m4a не является файлом WAV.\nmemo.m4a: это не звуковой файл, который может "
               "прочитать FFmpeg");
-    desk::Click(ButtonOf(failed, "OK"));
-    ASSERT_TRUE(desk::WaitUntilGone(failed));
   });
   EXPECT_FALSE(dir.Exists("memo.tr"));
   EXPECT_EQ(dir.Read("window.tr"), dir.Read("command.tr"));
@@ -242,14 +246,8 @@ TEST_F(Win32WindowTest, TickedOptionsGiveTheCommandLinesBytesAndAreKept) {
     desk::Click(Handle(form->chk_Normalize));
     ASSERT_TRUE(desk::WaitUntil([&] { return form->chk_Hq->Checked() && form->chk_Normalize->Checked(); }));
     EXPECT_TRUE(desk::Checked(Handle(form->chk_Hq)));
-    desk::Type(Handle(form->edt_Infile), dir / "voice.m4a");
-    desk::Type(Handle(form->edt_Outfile), dir / "window.tr");
-    desk::Click(Handle(form->btn_Convert));
-    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(Read(done).text, "Преобразование выполнено.");
-    desk::Click(ButtonOf(done, "OK"));
-    ASSERT_TRUE(desk::WaitUntilGone(done));
+    EXPECT_EQ(ConvertAnswered(*form, dir / "voice.m4a", dir / "window.tr", "Information"),
+              "Преобразование выполнено.");
   });
   EXPECT_TRUE(dir.Read("window.tr") == dir.Read("command.tr")) << "not msgwav --hq --normalize's bytes";
   DWORD value = 0, size = sizeof value;
@@ -264,16 +262,9 @@ TEST_F(Win32WindowTest, ASuccessThatClippedSaysHowMuchAndWhatAvoidsIt) {
   ScratchDir dir("msgwav-громко");
   dir.Write("loud.wav", WavFile(2, 8000, std::vector<std::int16_t>(2 * 8001, 20000)));
   RunWhile([&] {
-    desk::Type(Handle(form->edt_Infile), dir / "loud.wav");
-    desk::Type(Handle(form->edt_Outfile), dir / "loud.tr");
-    desk::Click(Handle(form->btn_Convert));
-    HWND done = desk::WaitForWindow(desk::kDialogClass, "Information");
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(Read(done).text,
+    EXPECT_EQ(ConvertAnswered(*form, dir / "loud.wav", dir / "loud.tr", "Information"),
               "Преобразование выполнено.\nЗапись местами слишком громкая, и 100.0 % звука (отсчетов: 8000) "
               "искажено; отметьте «Выровнять громкость», и искажений не будет.");
-    desk::Click(ButtonOf(done, "OK"));
-    ASSERT_TRUE(desk::WaitUntilGone(done));
   });
 }
 
