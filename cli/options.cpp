@@ -326,7 +326,8 @@ std::string HelpText(Language language) {
   std::string help = paragraph(say(Sentence::HelpAbout)) + "\n" + say(Sentence::HelpUsageHeading) + "\n";
   lines(say(Sentence::HelpUsage), [&](std::string_view line) { help += "  " + std::string(line) + "\n"; });
   help += "\n" + paragraph(say(Sentence::HelpNaming));
-  if (kHasMedia) help += "\n" + paragraph(say(Sentence::HelpOtherFormats));
+  if (kHasMedia)
+    help += "\n" + paragraph(say(Sentence::HelpOtherFormats)) + "\n" + paragraph(say(Sentence::HelpTelephoneFormats));
 
   const std::string kind = say(Sentence::HelpKindName);
   const std::pair<std::string, Sentence> options[] = {

@@ -176,12 +176,12 @@ constexpr Entry kTable[] = {
      "msgwav [OPTIONS] --to KIND INPUT -o OUTPUT\n"
      "msgwav [OPTIONS] --to KIND [-d DIR] INPUT..."},
     {Sentence::HelpNaming,
-     "Без --to два ФАЙЛА — входной и выходной, и их расширения (.wav, .tr, .mb, в любом регистре) говорят, "
+     "Без --to два ФАЙЛА — входной и выходной, и их расширения (.wav, .tr, .mb, .ulaw и другие, в любом регистре) говорят, "
      "что во что преобразовать. С --to каждый ФАЙЛ входной, а имя выходного предлагается так же, как в "
      "msgwav-gui: имя входного, сокращенное до 12 знаков, в каталоге входного или в КАТАЛОГЕ; -o вместо этого "
      "называет выходной файл единственного входного.",
-     "Without --to, the two FILEs are the input and the output, and their extensions (.wav, .tr, .mb, in any "
-     "case) say what to convert. With --to, every FILE is an input and each output is named after it as "
+     "Without --to, the two FILEs are the input and the output, and their extensions (.wav, .tr, .mb, .ulaw "
+     "and the others, in any case) say what to convert. With --to, every FILE is an input and each output is named after it as "
      "msgwav-gui proposes: the base name cut to 12 characters, in the input's directory or in DIR; -o names "
      "the output of a single input instead."},
     {Sentence::HelpOtherFormats,
@@ -199,6 +199,17 @@ constexpr Entry kTable[] = {
      "scaled by 2/N. Off a device, the output may be .wav (16-bit, as msgwav-gui writes it), .mp3, .flac, "
      ".ogg, .opus or .m4a. \"-\" is standard input, or with -o standard output; their kinds come from "
      "--from and --to, or standard input's from its content. Progress then goes to standard error."},
+    {Sentence::HelpTelephoneFormats,
+     "Для подсказок телефонных систем msgwav пишет и читает телефонные типы --to, каждый в точности по "
+     "эталону своего кодека; тип говорит и расширение, например .ulaw, .alaw, .g722, .vox или .sln16. "
+     "Запись, уже имеющая частоту формата, попадает в кодер без изменений, остальные пересчитываются "
+     "libsoxr. Такой файл сохраняет имя входного целиком и читается обратно в 16-битный WAV с частотой "
+     "самого формата.",
+     "For telephone systems' prompts, msgwav writes and reads the telephone kinds of --to, each exact to its "
+     "codec's reference; an extension such as .ulaw, .alaw, .g722, .vox or .sln16 says the kind too. A "
+     "recording already at the format's rate reaches the encoder unchanged; any other is resampled with "
+     "libsoxr. Such a file keeps the input's whole name, and reads back into 16-bit WAV at the format's own "
+     "rate."},
     {Sentence::HelpOptionsHeading, "Параметры:", "Options:"},
     {Sentence::HelpKindName, "ТИП", "KIND"},
     {Sentence::HelpDirectoryName, "КАТАЛОГ", "DIR"},
@@ -274,9 +285,13 @@ constexpr Entry kTable[] = {
     {Sentence::HelpOtherExamples,
      "msgwav --hq memo.m4a greeting.mb\tголосовая заметка телефона в MB17X\n"
      "msgwav message.tr message.mp3\tсообщение из устройства в MP3\n"
+     "msgwav --for asterisk welcome.m4a\tфайлы подсказки для Asterisk\n"
+     "msgwav --level -26 menu.wav menu.ulaw\tµ-law на опорном уровне P.56\n"
      "ffmpeg -i talk.mkv -f wav - | msgwav --to tr - -o talk.tr\t",
      "msgwav --hq memo.m4a greeting.mb\ta phone's voice memo to MB17X\n"
      "msgwav message.tr message.mp3\ta message off the device to MP3\n"
+     "msgwav --for asterisk welcome.m4a\ta prompt's files for Asterisk\n"
+     "msgwav --level -26 menu.wav menu.ulaw\tµ-law at P.56's reference level\n"
      "ffmpeg -i talk.mkv -f wav - | msgwav --to tr - -o talk.tr\t"},
     {Sentence::HelpClosing,
      "Существующий выходной файл заменяется только с -f. Каждый выходной файл пишется во временный файл "

@@ -124,6 +124,7 @@ enum class Sentence : std::uint8_t {
   HelpUsage,  // the three forms, one a line
   HelpNaming,
   HelpOtherFormats,
+  HelpTelephoneFormats,
   HelpOptionsHeading,
   HelpKindName,  // the names of the options' values, as the usage has them
   HelpDirectoryName,
