@@ -155,7 +155,10 @@ Job MakeJob(const Request& r, const std::string& input, const Kind& given, const
     from.format = &Info(WavHolds(input));
   const Conversion conversion{from.format->format, to.format->format, r.settings};
   if (!conversion.Valid()) {
-    std::string text = Say(r.language, Sentence::CannotConvertKinds, {input, from.name, to.name});
+    const bool offTelephone = from.format->telephone && IsRecording(*to.format);
+    std::string text =
+        Say(r.language, offTelephone ? Sentence::TelephoneOnlyToWav : Sentence::CannotConvertKinds,
+            {input, from.name, to.name});
     if (output.empty()) text += " (" + Say(r.language, Sentence::EveryFileIsAnInput) + ")";
     throw UsageError(text);
   }
@@ -327,7 +330,8 @@ std::string HelpText(Language language) {
   lines(say(Sentence::HelpUsage), [&](std::string_view line) { help += "  " + std::string(line) + "\n"; });
   help += "\n" + paragraph(say(Sentence::HelpNaming));
   if (kHasMedia)
-    help += "\n" + paragraph(say(Sentence::HelpOtherFormats)) + "\n" + paragraph(say(Sentence::HelpTelephoneFormats));
+    help += "\n" + paragraph(say(Sentence::HelpOtherFormats)) + "\n" +
+            paragraph(say(Sentence::HelpTelephoneFormats));
 
   const std::string kind = say(Sentence::HelpKindName);
   const std::pair<std::string, Sentence> options[] = {

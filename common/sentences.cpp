@@ -112,8 +112,15 @@ constexpr Entry kTable[] = {
     {Sentence::CannotTellOutputKind, "по имени {0} не понять, что это; укажите тип с --to",
      "cannot tell the kind of {0} from its name; name it with --to"},
     {Sentence::CannotConvertKinds,
-     "нельзя преобразовать {0} из {1} в {2}: одна сторона должна быть tr или mb, другая — wav или другой звуковой формат",
-     "cannot convert {0} from {1} to {2}: one side must be tr or mb, the other wav or another audio format"},
+     "нельзя преобразовать {0} из {1} в {2}: одна сторона должна быть файлом сообщения (tr, mb или тип "
+     "телефонной системы), другая — wav или другим звуковым форматом",
+     "cannot convert {0} from {1} to {2}: one side must be a message file (tr, mb or a telephone system's "
+     "kind), the other wav or another audio format"},
+    {Sentence::TelephoneOnlyToWav,
+     "нельзя преобразовать {0} из {1} в {2}: файл телефонной системы преобразуется только в wav, а тот "
+     "файл WAV можно преобразовать дальше",
+     "cannot convert {0} from {1} to {2}: a telephone system's file converts to wav alone, and that WAV "
+     "file can be converted on"},
     {Sentence::EveryFileIsAnInput, "с --to каждый ФАЙЛ входной; выходной укажите с -o",
      "with --to every FILE is an input; name an output with -o"},
     {Sentence::ChainOnlyTowardsDevice,

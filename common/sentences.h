@@ -90,6 +90,7 @@ enum class Sentence : std::uint8_t {
   NameStdoutKind,
   CannotTellOutputKind,  // {0}: the file
   CannotConvertKinds,    // {0}: the input, {1} and {2}: the kinds
+  TelephoneOnlyToWav,    // {0}: the input, {1} and {2}: the kinds
   EveryFileIsAnInput,
   ChainOnlyTowardsDevice,
   LevelNumber,  // {0}: what was given
@@ -208,8 +209,8 @@ enum class Sentence : std::uint8_t {
   PageFormatChoice,  // {0}: the format, {1}: its extension, {2}: its rate in kHz
   PageReadFormat,
   PageByExtension,
-  PageSystemGets,    // {0}: the system, {1}: its files
-  PageSystemZip,     // {0}: the system, {1}: its folders
+  PageSystemGets,  // {0}: the system, {1}: its files
+  PageSystemZip,   // {0}: the system, {1}: its folders
   PageInputFormat,
   PageOutputSystem,  // {0}: the system
   PageOutputFormat,  // {0}: the format

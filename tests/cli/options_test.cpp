@@ -136,6 +136,9 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
       {{"--to", "aiff", "a.wav"}, "--to"},
 #ifdef MSGWAV_HAS_MEDIA
       {{"a.wav", "b.mp3"}, "cannot convert a.wav from wav to mp3"},
+      {{"a.ulaw", "b.mp3"},
+       "cannot convert a.ulaw from ulaw to mp3: a telephone system's file converts to wav alone"},
+      {{"a.ulaw", "b.tr"}, "one side must be a message file (tr, mb or a telephone system's kind)"},
       {{"--strict", "--to", "mp3", "a.tr"}, "--strict writes only wav, tr and mb"},
       {{"--strict", "a.tr", "b.flac"}, "cannot tell the kind of b.flac"},
       {{"--strict", "--hq", "a.wav", "b.tr"}, "--strict gives msgwav-gui's bytes"},
@@ -198,9 +201,8 @@ TEST(ParseCommandLine, RefusesInTheUsersLanguage) {
   } cases[] = {
       {{"--bogus", "a.wav", "b.tr"}, "msgwav: msgwav не знает --bogus\nСправка: msgwav --help\n"},
       {{"a.tr", "b.mb"},
-       "msgwav: нельзя преобразовать a.tr из tr в mb: одна сторона должна быть tr или mb, другая — wav или "
-       "другой "
-       "звуковой формат\nСправка: msgwav --help\n"},
+       "msgwav: нельзя преобразовать a.tr из tr в mb: одна сторона должна быть файлом сообщения (tr, mb или "
+       "тип телефонной системы), другая — wav или другим звуковым форматом\nСправка: msgwav --help\n"},
   };
   for (const auto& c : cases) {
     Parsed p = Parse(c.args, Language::Russian);

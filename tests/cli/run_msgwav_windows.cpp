@@ -124,5 +124,6 @@ RunResult RunMsgwav(const std::vector<std::string>& args, const std::string& cwd
 }
 
 RunResult RunMsgwavJoined(const std::vector<std::string>& args, const std::string& cwd) {
-  return RunPastWinesDrops([&] { return MsgwavProcess(args, cwd, Streams::Captured, {}, Errors::Joined).Wait(); });
+  return RunPastWinesDrops(
+      [&] { return MsgwavProcess(args, cwd, Streams::Captured, {}, Errors::Joined).Wait(); });
 }

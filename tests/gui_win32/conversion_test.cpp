@@ -82,7 +82,8 @@ HWND ButtonOf(HWND box, const std::string& text) {
 // Types the two names into the form's fields and clicks convert, as a user
 // does: the text of the box titled `title` that answers, once its OK has
 // closed it.
-std::string ConvertAnswered(TForm1& form, const std::string& input, const std::string& output, const char* title) {
+std::string ConvertAnswered(TForm1& form, const std::string& input, const std::string& output,
+                            const char* title) {
   desk::Type(Win32HandleOf(*form.edt_Infile), input);
   desk::Type(Win32HandleOf(*form.edt_Outfile), output);
   desk::Click(Win32HandleOf(*form.btn_Convert));
@@ -195,8 +196,7 @@ DWORD RunBeside(const std::wstring& program, const std::vector<std::string>& arg
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!StartProcess(commandLine, FALSE, CREATE_NO_WINDOW, nullptr, startup, process))
-    return 127;
+  if (!StartProcess(commandLine, FALSE, CREATE_NO_WINDOW, nullptr, startup, process)) return 127;
   WaitForSingleObject(process.hProcess, 60000);
   DWORD status = 1;
   GetExitCodeProcess(process.hProcess, &status);
