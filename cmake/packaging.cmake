@@ -98,12 +98,16 @@ endif()
 set(CPACK_PACKAGE_NAME msgwav)
 set(CPACK_PACKAGE_VENDOR msgwav)
 set(CPACK_PACKAGE_CONTACT "msgwav maintainers <maintainers@users.noreply.c-seed-107a9594.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Voice message converter for TR62XX and MB17X devices")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Voice message converter for TR62XX and MB17X devices and telephone systems")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "msgwav converts voice messages between ordinary WAV files and the message\n"
        "files of TR62XX (.tr, 4-bit IMA ADPCM) and MB17X (.mb, 8-bit A-law)\n"
        "telephone message devices, to the exact bytes the devices expect. It has a\n"
-       "one-window desktop program, msgwav-gui, and a command line, msgwav.")
+       "one-window desktop program, msgwav-gui, and a command line, msgwav.\n"
+       "The command line also writes and reads the prompt formats of telephone\n"
+       "systems (G.711, G.722, GSM 06.10, Dialogic VOX, Sun audio, raw 16-bit\n"
+       "and WAV of each kind), with a preset for each system and the speech\n"
+       "level set as ITU-T P.56 measures it.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY msgwav)
 set(CPACK_STRIP_FILES ON)
 # Per-generator file names are set there.
