@@ -159,7 +159,9 @@ Job MakeJob(const Request& r, const std::string& input, const Kind& given, const
     std::string text =
         Say(r.language, offTelephone ? Sentence::TelephoneOnlyToWav : Sentence::CannotConvertKinds,
             {input, from.name, to.name});
-    if (output.empty()) text += " (" + Say(r.language, Sentence::EveryFileIsAnInput) + ")";
+    // Where a second name was meant as the output.
+    if (output.empty() && r.files.size() > 1)
+      text += " (" + Say(r.language, Sentence::EveryFileIsAnInput) + ")";
     throw UsageError(text);
   }
   if (conversion.ToWav() && (r.settings.hq || r.settings.normalize || r.settings.level))

@@ -139,6 +139,7 @@ TEST(ParseCommandLine, RefusesUnusableCommandLines) {
       {{"a.ulaw", "b.mp3"},
        "cannot convert a.ulaw from ulaw to mp3: a telephone system's file converts to wav alone"},
       {{"a.ulaw", "b.tr"}, "one side must be a message file (tr, mb or a telephone system's kind)"},
+      {{"--to", "mp3", "a.ulaw"}, "converts to wav alone, and that WAV file can be converted on\n"},
       {{"--strict", "--to", "mp3", "a.tr"}, "--strict writes only wav, tr and mb"},
       {{"--strict", "a.tr", "b.flac"}, "cannot tell the kind of b.flac"},
       {{"--strict", "--hq", "a.wav", "b.tr"}, "--strict gives msgwav-gui's bytes"},
