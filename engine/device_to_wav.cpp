@@ -12,18 +12,10 @@
 using engine_io::BlockWriter;
 using engine_io::Log;
 
-namespace {
-
-constexpr std::uint64_t kMaxField = UINT32_MAX;
-
-}  // namespace
-
 ConvResult ConvertDeviceToWav(std::FILE* input, std::FILE* output, DeviceFormat device, Log& log,
                               std::uint32_t& totalSeconds) {
-  // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
-  constexpr std::uint64_t kMaxSamples = (kMaxField - (kWavHeaderSize - 8)) / 2;
   std::uint32_t total = 0;
-  if (ConvResult r = MeasureDeviceSamples(input, device, kMaxSamples, total); r != convOk) return r;
+  if (ConvResult r = MeasureDeviceSamples(input, device, kMaxWavSamples, total); r != convOk) return r;
   totalSeconds = total / kDeviceRate;
 
   BlockWriter writer(output);

@@ -31,7 +31,7 @@ ConvResult G711WavInput::Open() {
   if (ConvResult r = ReadG711WavHeader(input_, layout); r != convOk) return r;
   const std::uint32_t count = std::min(layout.dataSize, layout.samples);
   // No more than the WAV file it reads back into holds.
-  if (count > (UINT32_MAX - (kWavHeaderSize - 8)) / 2) return convTooLarge;
+  if (count > kMaxWavSamples) return convTooLarge;
   if (count == 0) return convDamaged;
   rate_ = layout.rate;
   frames_ = count;

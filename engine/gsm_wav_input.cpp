@@ -38,7 +38,7 @@ ConvResult GsmWavInput::Open() {
   std::uint64_t count = std::uint64_t{layout.dataSize} / kGsmWavBlockBytes * kGsmWavBlockSamples;
   if (layout.samples < count) count = layout.samples;
   // No more than the WAV file it reads back into holds.
-  if (count > (UINT32_MAX - (kWavHeaderSize - 8)) / 2) return convTooLarge;
+  if (count > kMaxWavSamples) return convTooLarge;
   if (count == 0) return convDamaged;
   frames_ = static_cast<std::uint32_t>(count);
   source_.emplace(input_, frames_);

@@ -120,8 +120,6 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
   }
   if (!Decodes(au.codec)) return convUnknownCodec;
   TelephoneDecoder decoder(au.codec, format.container);
-  // The header's sizes (2 bytes a sample, plus 36) must fit their 32 bits.
-  constexpr std::uint64_t kMaxSamples = (UINT32_MAX - (kWavHeaderSize - 8)) / 2;
   if (!engine_io::Seek(input, 0, SEEK_END)) return convTooLarge;
   const std::int64_t end = engine_io::Tell(input);
   if (end < au.offset || !engine_io::Seek(input, au.offset, SEEK_SET))
@@ -132,7 +130,7 @@ ConvResult ConvertTelephoneToWav(std::FILE* input, std::FILE* output, const Form
   // The silence that pads a GSM WAV file's last block is none of its samples,
   // nor what a G.711 WAV file's fact chunk leaves out.
   if (stated < count) count = stated;
-  if (count > kMaxSamples) return convTooLarge;
+  if (count > kMaxWavSamples) return convTooLarge;
   const auto total = static_cast<std::uint32_t>(count);
   totalSeconds = total / au.rate;
 

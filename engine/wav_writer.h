@@ -11,6 +11,9 @@
 
 inline constexpr std::uint32_t kWavHeaderSize = 44;  // of 16-bit PCM
 inline constexpr std::uint32_t kMostWavHeaderSize = 60;
+// The most samples a 16-bit mono WAV file holds: its header's sizes (2 bytes
+// a sample, plus 36) must fit their 32 bits.
+inline constexpr std::uint64_t kMaxWavSamples = (UINT32_MAX - (kWavHeaderSize - 8)) / 2;
 
 // The size of the header MakeWavHeader writes for `codec`.
 constexpr std::uint32_t WavHeaderSize(Codec codec) {
